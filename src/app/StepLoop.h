@@ -1,0 +1,16 @@
+#pragma once
+
+#include "console/Console.h"
+#include "game/GameState.h"
+#include "game/Random.h"
+#include "game/Step.h"
+
+#include <functional>
+
+// Runs one step and returns the next: the one place that knows every screen.
+Step runStep(Step step, Console& console, GameState& state, Random& random);
+
+// Runs the game from `first` until a step returns Quit. `afterStep`, if given, sees every step
+// that has just run, with the state it left.
+void runGame(Console& console, GameState& state, Random& random, Step first = Step::NewGame,
+    const std::function<void(Step ran, Step next)>& afterStep = { });

@@ -1,0 +1,185 @@
+#include "console/Console.h"
+
+#include "console/NumberFormat.h"
+#include "console/Utf8.h"
+
+#include <algorithm>
+#include <chrono>
+
+Console::Console(ConsoleBackend& backend) : backend(backend) { }
+
+void Console::clear()
+{
+    cells.fill(Cell { U' ', currentForeground, currentBackground });
+    cells.cursorRow = 1;
+    cells.cursorColumn = 1;
+}
+
+void Console::setColour(Colour foreground)
+{
+    currentForeground = foreground;
+}
+
+void Console::setColour(Colour foreground, Colour background)
+{
+    currentForeground = foreground;
+    currentBackground = background;
+}
+
+void Console::locate(int row, int column)
+{
+    cells.cursorRow = std::clamp(row, 1, screenRows);
+    cells.cursorColumn = std::clamp(column, 1, screenColumns);
+}
+
+void Console::wrapIfPending()
+{
+    if (cells.cursorColumn > screenColumns)
+        endLine();
+}
+
+void Console::put(char32_t character)
+{
+    wrapIfPending();
+    // Only what fits in one cell reaches the screen; anything else would shift the columns.
+    if (!isTypeable(character))
+        character = U'?';
+    cells.cell(cells.cursorRow, cells.cursorColumn)
+        = Cell { character, currentForeground, currentBackground };
+    ++cells.cursorColumn;
+}
+
+void Console::print(std::string_view text)
+{
+    for (char32_t c : decodeUtf8(text))
+        put(c);
+}
+
+void Console::printLine(std::string_view text)
+{
+    print(text);
+    endLine();
+}
+
+void Console::printNumber(float value)
+{
+    print(formatNumber(value));
+}
+
+void Console::endLine()
+{
+    cells.cursorColumn = 1;
+    if (cells.cursorRow < screenRows) {
+        ++cells.cursorRow;
+        return;
+    }
+    cells.scrollUp(Cell { U' ', currentForeground, currentBackground });
+}
+
+void Console::present(bool cursorVisible)
+{
+    cells.cursorVisible = cursorVisible;
+    backend.present(cells);
+}
+
+std::string Console::readLine(std::string_view prompt, Mark mark)
+{
+    for (;;) {
+        std::string line = readOneLine(prompt, mark);
+        if (line.find(',') == std::string::npos)
+            return line;
+        printLine("Redo from start");
+    }
+}
+
+std::string Console::readOneLine(std::string_view prompt, Mark mark)
+{
+    print(prompt);
+    if (mark == Mark::Question)
+        print("? ");
+    // Typing starts on a real cell, so there is always room for at least one character.
+    wrapIfPending();
+    const int room = (screenRows - cells.cursorRow) * screenColumns
+        + (screenColumns - cells.cursorColumn + 1);
+
+    std::u32string typed;
+    for (;;) {
+        present(true);
+        std::optional<Key> key = backend.takeKey();
+        if (!key) {
+            backend.waitForKey(std::nullopt);
+            continue;
+        }
+        switch (key->kind) {
+        case Key::Kind::Enter: {
+            endLine();
+            std::string line;
+            for (char32_t c : typed)
+                appendUtf8(line, c);
+            return line;
+        }
+        case Key::Kind::Backspace:
+            if (!typed.empty()) {
+                typed.pop_back();
+                if (cells.cursorColumn > 1) {
+                    --cells.cursorColumn;
+                } else {
+                    --cells.cursorRow;
+                    cells.cursorColumn = screenColumns;
+                }
+                cells.cell(cells.cursorRow, cells.cursorColumn)
+                    = Cell { U' ', currentForeground, currentBackground };
+            }
+            break;
+        case Key::Kind::Character:
+            if (isTypeable(key->character) && static_cast<int>(typed.size()) < room) {
+                typed += key->character;
+                put(key->character);
+            }
+            break;
+        case Key::Kind::Other:
+            break;
+        }
+    }
+}
+
+std::optional<Key> Console::readKey()
+{
+    present(false);
+    return backend.takeKey();
+}
+
+Key Console::waitKey()
+{
+    present(false);
+    for (;;) {
+        if (std::optional<Key> key = backend.takeKey())
+            return *key;
+        backend.waitForKey(std::nullopt);
+    }
+}
+
+void Console::pause(int seconds)
+{
+    present(false);
+    backend.waitForKey(std::chrono::seconds(seconds));
+}
+
+void Console::pause()
+{
+    present(false);
+    backend.waitForKey(std::nullopt);
+}
+
+bool Console::runCommand(const std::vector<std::string>& arguments)
+{
+    present(false);
+    return backend.runCommand(arguments);
+}
+
+bool Console::showPicture(std::string_view file, int seconds)
+{
+    std::string path = pictures.folder.empty() ? std::string(file)
+                                               : pictures.folder + "/" + std::string(file);
+    return runCommand({ pictures.viewer, path, std::to_string(seconds) });
+}

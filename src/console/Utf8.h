@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+void appendUtf8(std::string& text, char32_t character);
+std::string encodeUtf8(char32_t character);
+
+// Decodes UTF-8, dropping every byte that does not belong to a valid, shortest-form sequence.
+std::u32string decodeUtf8(std::string_view text);
+
+// Counts characters (code points), not bytes.
+std::size_t characterCount(std::string_view text);
+
+// The first `count` characters of `text`.
+std::string firstCharacters(std::string_view text, std::size_t count);
+
+// Decodes a byte stream one byte at a time. An invalid byte is dropped, and a sequence cut short
+// by it is dropped too; the decoder is then ready for the next character at once.
+class Utf8Decoder {
+public:
+    // A complete character, or nothing while a sequence is still open or a byte was dropped.
+    std::optional<char32_t> feed(unsigned char byte);
+    bool midSequence() const { return remaining > 0; }
+    void reset() { remaining = 0; }
+
+private:
+    char32_t pending = 0;
+    int remaining = 0;
+    char32_t minimum = 0;
+};
+
+// A character that may be typed into a line and stored in a name: printable, one cell wide,
+// and from the scripts the screen can show (Latin, Greek, Cyrillic).
+bool isTypeable(char32_t character);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+constexpr int rivalCount = 21;
+
+// Everything the game knows. Numbers are single floats, as the game's arithmetic is.
+struct GameState {
+    float day = 0;
+    float year = 0;
+    std::string managerName;
+    std::string teamName;
+    // The player's team name kept apart from the year-end ranking; equals teamName elsewhere.
+    std::string teamListName;
+    float money = 0;
+    float points = 0;
+    float experience = 0;
+    float enthusiasm = 0;
+    float teamStrength = 0;
+    float winChance = 0;
+    float drivers = 0;
+    float cars = 0;
+    float raceWins = 0;
+    float races = 0;
+    float accidents = 0;
+    float invoicesReceived = 0;
+    float invoiceSlips = 0;
+    float invoiceAmount = 0;
+    float fanLetters = 0;
+    float sabotageAgents = 0;
+    std::array<float, rivalCount> rivalPoints {};
+    float nextOpponent = 0;
+};
+
+// The values a new game starts from, before the difficulty and the names are chosen.
+GameState newGameState();

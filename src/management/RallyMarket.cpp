@@ -1,0 +1,6 @@
+#include "management/RallyMarket.h"
+
+Step rallyMarket(Console&, GameState&)
+{
+    return Step::MainLoopPass; // placeholder
+}

@@ -1,0 +1,6 @@
+#include "management/SalesMenu.h"
+
+Step salesMenu(Console&, GameState&)
+{
+    return Step::MainLoopPass; // placeholder
+}

@@ -1,0 +1,6 @@
+#include "management/Standings.h"
+
+Step standingsTable(Console&, GameState&)
+{
+    return Step::MainLoopPass; // placeholder
+}

@@ -1,0 +1,6 @@
+#include "raceday/FanLetter.h"
+
+Step receiveFanLetter(Console&, GameState&, Random&)
+{
+    return Step::MainLoopPass; // placeholder
+}

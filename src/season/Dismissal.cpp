@@ -1,0 +1,6 @@
+#include "season/Dismissal.h"
+
+Step dismissal(Console&, GameState&)
+{
+    return Step::MainLoopPass; // placeholder
+}

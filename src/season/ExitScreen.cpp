@@ -1,0 +1,6 @@
+#include "season/ExitScreen.h"
+
+Step exitScreen(Console&)
+{
+    return Step::Quit; // placeholder
+}

@@ -1,0 +1,6 @@
+#include "season/TeamInfo.h"
+
+Step teamInfo(Console&, GameState&)
+{
+    return Step::MainLoopPass; // placeholder
+}

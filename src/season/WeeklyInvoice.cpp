@@ -1,0 +1,6 @@
+#include "season/WeeklyInvoice.h"
+
+Step weeklyInvoice(Console&, GameState&, Random&)
+{
+    return Step::MainLoopPass; // placeholder
+}

@@ -1,0 +1,6 @@
+#include "season/YearEnd.h"
+
+Step yearEnd(Console&, GameState&, Random&)
+{
+    return Step::MainLoopPass; // placeholder
+}

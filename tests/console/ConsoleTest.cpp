@@ -1,0 +1,174 @@
+#include "console/Console.h"
+#include "console/HeadlessBackend.h"
+
+#include <gtest/gtest.h>
+
+struct ConsoleTest : ::testing::Test {
+    HeadlessBackend backend;
+    Console console { backend };
+};
+
+TEST_F(ConsoleTest, ClearBlanksInTheCurrentColoursAndHomesTheCursor)
+{
+    console.print("junk");
+    console.setColour(Colour::White, Colour::LightGreen);
+    console.clear();
+    EXPECT_EQ(console.screen().cell(25, 80), (Cell { U' ', Colour::White, Colour::LightGreen }));
+    EXPECT_EQ(console.screen().cursorRow, 1);
+    EXPECT_EQ(console.screen().cursorColumn, 1);
+}
+
+TEST_F(ConsoleTest, PrintsInColourAtTheCursor)
+{
+    console.locate(3, 45);
+    console.setColour(Colour::LightRed);
+    console.print("VASTAKKAIN");
+    EXPECT_EQ(console.screen().text(3, 45, 10), "VASTAKKAIN");
+    EXPECT_EQ(console.screen().cell(3, 45).foreground, Colour::LightRed);
+    EXPECT_EQ(console.screen().cell(3, 44).foreground, Colour::LightGrey);
+    EXPECT_EQ(console.screen().cursorColumn, 55);
+}
+
+TEST_F(ConsoleTest, LineEndsAndWrapping)
+{
+    console.printLine("first");
+    console.printLine();
+    console.print("x");
+    EXPECT_EQ(console.screen().rowText(1), "first");
+    EXPECT_EQ(console.screen().rowText(3), "x");
+
+    // A full row followed by a line end moves down one row, not two.
+    console.locate(5, 1);
+    console.printLine(std::string(80, 'a'));
+    console.print("b");
+    EXPECT_EQ(console.screen().cell(6, 1).character, U'b');
+
+    // Text past column 80 goes on at the start of the next row.
+    console.locate(10, 75);
+    console.print("0123456789");
+    EXPECT_EQ(console.screen().text(10, 75, 6), "012345");
+    EXPECT_EQ(console.screen().text(11, 1, 4), "6789");
+}
+
+TEST_F(ConsoleTest, PrintingPastTheBottomScrolls)
+{
+    console.printLine("top");
+    console.locate(25, 1);
+    console.printLine("bottom");
+    EXPECT_EQ(console.screen().rowText(1), "");
+    EXPECT_EQ(console.screen().rowText(24), "bottom");
+    EXPECT_EQ(console.screen().cursorRow, 25);
+
+    console.locate(25, 78);
+    console.print("wrap");
+    EXPECT_EQ(console.screen().rowText(24), std::string(77, ' ') + "wra");
+    EXPECT_EQ(console.screen().rowText(25), "p");
+}
+
+TEST_F(ConsoleTest, LettersAndBoxCharactersTakeOneCellEach)
+{
+    console.print("┌─ä┐");
+    EXPECT_EQ(console.screen().cell(1, 3).character, U'ä');
+    EXPECT_EQ(console.screen().cursorColumn, 5);
+}
+
+TEST_F(ConsoleTest, PrintNumberUsesTheNumberFormat)
+{
+    console.print("A:");
+    console.printNumber(5);
+    console.print("/");
+    console.printNumber(-3);
+    EXPECT_EQ(console.screen().rowText(1), "A: 5 /-3");
+}
+
+TEST_F(ConsoleTest, ReadLineEchoesAndEditsInTheCurrentColour)
+{
+    console.setColour(Colour::LightMagenta);
+    backend.pressKeys("ab\bcä\n");
+    EXPECT_EQ(console.readLine("", Mark::Question), "acä");
+    EXPECT_EQ(backend.screen().rowText(1), "? acä");
+    EXPECT_EQ(backend.screen().cell(1, 4).foreground, Colour::LightMagenta);
+    EXPECT_EQ(console.screen().cursorRow, 2);
+    EXPECT_EQ(console.screen().cursorColumn, 1);
+}
+
+TEST_F(ConsoleTest, ReadLineIgnoresKeysThatAreNotText)
+{
+    backend.pressKeys("\b");
+    backend.pressKey(Key::other());
+    backend.pressKey(Key::text(U'\x1B'));
+    backend.pressKey(Key::text(U'\x7F'));
+    backend.pressKey(Key::text(U'\u4E2D'));
+    backend.pressKeys("q\n");
+    EXPECT_EQ(console.readLine("Valintani : "), "q");
+    EXPECT_EQ(backend.screen().rowText(1), "Valintani : q");
+}
+
+TEST_F(ConsoleTest, EnterAloneGivesTheEmptyText)
+{
+    backend.pressKeys("\n");
+    EXPECT_EQ(console.readLine("> "), "");
+}
+
+TEST_F(ConsoleTest, ALineWithACommaIsReadAgain)
+{
+    backend.typeLine("1,2");
+    backend.typeLine("12");
+    EXPECT_EQ(console.readLine("X"), "12");
+    EXPECT_EQ(console.screen().rowText(1), "X1,2");
+    EXPECT_EQ(console.screen().rowText(2), "Redo from start");
+    EXPECT_EQ(console.screen().rowText(3), "X12");
+}
+
+TEST_F(ConsoleTest, TypedLinesStopAtTheEndOfTheBottomRow)
+{
+    console.locate(25, 71);
+    backend.typeLine(std::string(20, 'z'));
+    EXPECT_EQ(console.readLine("P "), std::string(8, 'z'));
+    // Backspace works back from the last cell too.
+    console.locate(25, 1);
+    backend.typeLine(std::string(80, 'y') + "\b" + "x");
+    EXPECT_EQ(console.readLine(""), std::string(79, 'y') + "x");
+}
+
+TEST_F(ConsoleTest, BackspaceCrossesBackOverAWrappedRow)
+{
+    console.locate(10, 79);
+    backend.typeLine("abc\b\bd");
+    EXPECT_EQ(console.readLine(""), "ad");
+    EXPECT_EQ(console.screen().text(10, 79, 2), "ad");
+    EXPECT_EQ(console.screen().rowText(11), "");
+}
+
+TEST_F(ConsoleTest, PauseLeavesTheKeyUnread)
+{
+    backend.pressKeys("x");
+    console.pause(1);
+    console.pause();
+    EXPECT_EQ(console.readKey(), Key::text(U'x'));
+    EXPECT_EQ(console.readKey(), std::nullopt);
+}
+
+TEST_F(ConsoleTest, TimedPauseWithoutKeyTimesOut)
+{
+    console.pause(1);
+    EXPECT_EQ(backend.pausedFor(), std::chrono::seconds(1));
+}
+
+TEST_F(ConsoleTest, WaitKeyShowsTheScreenAndTakesAnyKey)
+{
+    console.print("shown");
+    backend.pressKey(Key::other());
+    EXPECT_EQ(console.waitKey(), Key::other());
+    EXPECT_EQ(backend.screen().rowText(1), "shown");
+    EXPECT_THROW(console.waitKey(), InputClosed);
+}
+
+TEST_F(ConsoleTest, ShowPictureRunsTheViewerByArgumentVector)
+{
+    console.setPictureLocation({ "/opt/k/bin/pcxview", "/opt/k/share/kurvimestari" });
+    EXPECT_FALSE(console.showPicture("leima.pcx", 6));
+    ASSERT_EQ(backend.commands().size(), 1u);
+    EXPECT_EQ(backend.commands()[0],
+        (std::vector<std::string> { "/opt/k/bin/pcxview", "/opt/k/share/kurvimestari/leima.pcx", "6" }));
+}
