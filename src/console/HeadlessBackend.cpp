@@ -57,7 +57,8 @@ bool HeadlessBackend::waitForKey(std::optional<std::chrono::milliseconds> timeou
 
 std::optional<Key> HeadlessBackend::takeKey()
 {
-    if (keys.empty())
+    // A key source is a player who keeps typing, so a read without a wait gets a key too.
+    if (!refill())
         return std::nullopt;
     Key key = keys.front();
     keys.pop_front();

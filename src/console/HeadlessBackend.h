@@ -17,7 +17,8 @@ public:
     // Queues the text and then Enter.
     void typeLine(std::string_view utf8);
 
-    // Asked for more keys when the script is empty at a wait; returning nothing ends the input.
+    // Asked for more keys when the script is empty at a wait or a read; returning nothing ends
+    // the input.
     void setKeySource(std::function<std::optional<Key>()> source) { keySource = std::move(source); }
 
     // The screen as the player last saw it, at the latest wait.

@@ -1,0 +1,58 @@
+// A whole game played from a byte stream: the first eight bytes seed the game's chance, the
+// rest are the player's keys. Whatever they are, the game must keep its state sound, never
+// stall, and end cleanly when the keys run out or it quits.
+
+#include "FuzzSupport.h"
+#include "app/StepLoop.h"
+#include "support/GameInvariants.h"
+#include "support/GuardedBackend.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// A game that takes no key for this many steps in a row has stalled.
+constexpr int stepsWithoutKeyLimit = 1000;
+
+struct Stop { };
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::uint64_t seed = 0;
+    const std::size_t seedBytes = std::min(size, sizeof seed);
+    std::memcpy(&seed, data, seedBytes);
+
+    GuardedBackend backend;
+    for (const Key& key : keysFromBytes(data + seedBytes, size - seedBytes))
+        backend.pressKey(key);
+    Console console { backend };
+    GameState state;
+    ClockRandom random { seed };
+
+    long keysBefore = 0;
+    int stepsWithoutKey = 0;
+    const auto afterStep = [&](Step ran, Step) {
+        const std::string broken = brokenInvariant(state, console.screen());
+        FUZZ_CHECK(broken.empty(), "after step %d: %s", static_cast<int>(ran), broken.c_str());
+        stepsWithoutKey = backend.keysTaken() == keysBefore ? stepsWithoutKey + 1 : 0;
+        keysBefore = backend.keysTaken();
+        if (stepsWithoutKey > stepsWithoutKeyLimit) {
+            // While the screens are placeholders that draw nothing, nothing can be played.
+            if (backend.presentCount() == 0)
+                throw Stop { };
+            FUZZ_CHECK(false, "%d steps in a row took no key", stepsWithoutKeyLimit);
+        }
+        backend.startStep();
+    };
+    try {
+        runGame(console, state, random, Step::NewGame, afterStep);
+    } catch (const InputClosed&) {
+    } catch (const GuardedBackend::Stuck& stuck) {
+        FUZZ_CHECK(false, "%s", stuck.what());
+    } catch (const Stop&) {
+    }
+    return 0;
+}
