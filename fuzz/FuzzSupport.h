@@ -9,14 +9,14 @@
 #include <vector>
 
 // A failed check aborts, which the fuzzer reports as a crash together with the input.
-#define FUZZ_CHECK(condition, ...)                                                           \
-    do {                                                                                   \
-        if (!(condition)) {                                                                \
-            std::fprintf(stderr, "check failed: %s\n", #condition);                       \
-            std::fprintf(stderr, "" __VA_ARGS__);                                          \
-            std::fputc('\n', stderr);                                                      \
-            std::abort();                                                                  \
-        }                                                                                  \
+#define FUZZ_CHECK(condition, ...)                                                                 \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "check failed: %s\n", #condition);                                \
+            std::fprintf(stderr, "" __VA_ARGS__);                                                  \
+            std::fputc('\n', stderr);                                                              \
+            std::abort();                                                                          \
+        }                                                                                          \
     } while (false)
 
 // The keys a stream of bytes stands for, the way a player's terminal might send them: UTF-8

@@ -12,8 +12,7 @@ namespace {
 
 void checkScreen(const Screen& screen)
 {
-    FUZZ_CHECK(screen.cursorRow >= 1 && screen.cursorRow <= screenRows, "row %d",
-        screen.cursorRow);
+    FUZZ_CHECK(screen.cursorRow >= 1 && screen.cursorRow <= screenRows, "row %d", screen.cursorRow);
     FUZZ_CHECK(screen.cursorColumn >= 1 && screen.cursorColumn <= screenColumns + 1, "column %d",
         screen.cursorColumn);
     for (int row = 1; row <= screenRows; ++row)
@@ -32,8 +31,8 @@ void checkLine(const std::string& line)
         appendUtf8(again, c);
     }
     FUZZ_CHECK(again == line, "not UTF-8: \"%s\"", line.c_str());
-    FUZZ_CHECK(characters.size() <= screenRows * screenColumns, "%zu characters",
-        characters.size());
+    FUZZ_CHECK(
+        characters.size() <= screenRows * screenColumns, "%zu characters", characters.size());
 }
 
 } // namespace

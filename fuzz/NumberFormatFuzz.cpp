@@ -20,12 +20,12 @@ void checkNumber(float value)
     if (!std::isfinite(value))
         return;
     // Seven significant digits: read back, the text is within half a unit of the seventh.
-    FUZZ_CHECK(text.find_first_of("NaIinf") == std::string::npos, "%a gave \"%s\"", value,
-        text.c_str());
+    FUZZ_CHECK(
+        text.find_first_of("NaIinf") == std::string::npos, "%a gave \"%s\"", value, text.c_str());
     const double shown = std::strtod(text.c_str(), nullptr);
     const double exact = value;
-    FUZZ_CHECK(std::fabs(shown - exact) <= std::fabs(exact) * 5.000001e-7, "%a gave \"%s\"",
-        value, text.c_str());
+    FUZZ_CHECK(std::fabs(shown - exact) <= std::fabs(exact) * 5.000001e-7, "%a gave \"%s\"", value,
+        text.c_str());
     FUZZ_CHECK((text.front() == '-') == (value < 0), "%a gave \"%s\"", value, text.c_str());
 }
 

@@ -16,7 +16,7 @@ namespace {
 void runFile(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
-    const std::vector<char> bytes { std::istreambuf_iterator<char>(in), { } };
+    const std::vector<char> bytes { std::istreambuf_iterator<char>(in), {} };
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 

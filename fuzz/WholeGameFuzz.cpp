@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (stepsWithoutKey > stepsWithoutKeyLimit) {
             // While the screens are placeholders that draw nothing, nothing can be played.
             if (backend.presentCount() == 0)
-                throw Stop { };
+                throw Stop {};
             FUZZ_CHECK(false, "%d steps in a row took no key", stepsWithoutKeyLimit);
         }
         backend.startStep();

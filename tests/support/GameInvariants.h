@@ -11,7 +11,8 @@
 // first thing broken, or the empty text.
 inline std::string brokenInvariant(const GameState& state, const Screen& screen)
 {
-    const auto whole = [](float value) { return std::isfinite(value) && std::floor(value) == value; };
+    const auto whole
+        = [](float value) { return std::isfinite(value) && std::floor(value) == value; };
     if (!whole(state.nextOpponent) || state.nextOpponent < 0 || state.nextOpponent > 20)
         return "nextOpponent " + std::to_string(state.nextOpponent) + " outside 0..20";
     // A pass raises the day to 7 just before the invoice sets it back to 0.
@@ -36,5 +37,5 @@ inline std::string brokenInvariant(const GameState& state, const Screen& screen)
             if (!isShowable(screen.cell(row, column).character))
                 return "unshowable character at " + std::to_string(row) + ","
                     + std::to_string(column);
-    return { };
+    return {};
 }

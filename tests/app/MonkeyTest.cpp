@@ -1,0 +1,312 @@
+// Whole games played with random keys: whatever is typed, the game must keep its state sound,
+// never stall or eat input for ever, and end cleanly when it quits or the keys stop.
+//
+// A failing seed is named in the failure; replay it alone with
+//   KURVIMESTARI_MONKEY_SEEDS=<seed> KURVIMESTARI_MONKEY_STEPS=<steps>
+//   build/bin/kurvimestari_tests --gtest_filter='Monkey.*'
+// KURVIMESTARI_MONKEY_SEEDS takes a count (seeds 1 to N), a range "A-B" or a list "A,B,C".
+
+#include "app/StepLoop.h"
+#include "support/GameInvariants.h"
+#include "support/GuardedBackend.h"
+
+#include <cstdlib>
+#include <deque>
+#include <gtest/gtest.h>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint64_t defaultSeeds = 12;
+constexpr long defaultSteps = 2000;
+// A game that takes no key for this many steps in a row has stalled.
+constexpr int stepsWithoutKeyLimit = 1000;
+
+std::string stepName(Step step)
+{
+    switch (step) {
+    case Step::NewGame:
+        return "NewGame";
+    case Step::MainLoopPass:
+        return "MainLoopPass";
+    case Step::WaitKeyReturn:
+        return "WaitKeyReturn";
+    case Step::TeamInfo:
+        return "TeamInfo";
+    case Step::WeeklyInvoice:
+        return "WeeklyInvoice";
+    case Step::YearEnd:
+        return "YearEnd";
+    case Step::Dismissal:
+        return "Dismissal";
+    case Step::ExitScreen:
+        return "ExitScreen";
+    case Step::RaceRound:
+        return "RaceRound";
+    case Step::RivalResults:
+        return "RivalResults";
+    case Step::NewsEvent:
+        return "NewsEvent";
+    case Step::FanLetter:
+        return "FanLetter";
+    case Step::RallyMarket:
+        return "RallyMarket";
+    case Step::SalesMenu:
+        return "SalesMenu";
+    case Step::Standings:
+        return "Standings";
+    case Step::Quit:
+        return "Quit";
+    }
+    return "?";
+}
+
+std::string keyName(const Key& key)
+{
+    switch (key.kind) {
+    case Key::Kind::Enter:
+        return "⏎";
+    case Key::Kind::Backspace:
+        return "⌫";
+    case Key::Kind::Other:
+        return "<other>";
+    case Key::Kind::Character:
+        break;
+    }
+    if (isShowable(key.character))
+        return encodeUtf8(key.character);
+    std::ostringstream out;
+    out << "<U+" << std::hex << std::uppercase << static_cast<unsigned>(key.character) << ">";
+    return out.str();
+}
+
+// Random keys, mostly in the shape of answers the screens know, so that games go deep: menu
+// numbers, cheat words and k/e, but also long lines, commas, letters from outside ASCII,
+// characters the console must refuse, special keys and Backspace. "q" is kept rare.
+class MonkeyKeys {
+public:
+    explicit MonkeyKeys(std::uint64_t seed)
+        : engine(seed * 0x9E3779B97F4A7C15u + 1)
+    {
+    }
+
+    Key next()
+    {
+        while (pending.empty())
+            plan();
+        const Key key = pending.front();
+        pending.pop_front();
+        return key;
+    }
+
+private:
+    int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(engine); }
+
+    void line(std::u32string_view text)
+    {
+        for (char32_t c : text)
+            pending.push_back(Key::text(c));
+        pending.push_back(Key::enter());
+    }
+
+    void plan()
+    {
+        static constexpr std::u32string_view answers[]
+            = { U"1", U"2", U"2", U"2", U"4", U"5", U"6", U"6", U"7", U"3", U"8", U"9", U"0" };
+        static constexpr std::u32string_view cheats[] = { U"kala", U"tuuli", U"sauna", U"lumi" };
+        static constexpr std::u32string_view odd[]
+            = { U"Q", U"KALA", U" 6", U"6 ", U"1,2", U",", U"äöå", U"ÄÖÅ", U"Möttönen", U"ñ€ß",
+                  U"Ωмир", U"-1", U"1e9", U"99999999999999999999", U"٣" };
+        static constexpr char32_t refused[] = { 0x00, 0x01, 0x07, 0x09, 0x1B, 0x7F, 0x85, 0xAD,
+            0x301, 0x483, 0xD800, 0xFFFD, 0xFEFF, 0x200B, 0x1F600, 0x10FFFF, 0x110000 };
+        const int roll = pick(1000);
+        if (roll < 300) {
+            line(answers[pick(std::size(answers))]);
+        } else if (roll < 420) {
+            pending.push_back(Key::enter()); // the empty answer, also leaves the menus
+        } else if (roll < 560) {
+            pending.push_back(Key::text(pick(2) ? U'k' : U'e'));
+        } else if (roll < 640) {
+            pending.push_back(Key::text(U" aKE5"[pick(5)]));
+        } else if (roll < 680) {
+            line(cheats[pick(std::size(cheats))]);
+        } else if (roll < 740) {
+            line(odd[pick(std::size(odd))]);
+        } else if (roll < 790) {
+            pending.push_back(Key::text(refused[pick(std::size(refused))]));
+        } else if (roll < 850) {
+            pending.push_back(Key::other());
+        } else if (roll < 900) {
+            for (int n = pick(4) + 1; n > 0; --n)
+                pending.push_back(Key::backspace());
+        } else if (roll < 960) {
+            // A name-like line typed with mistakes and corrections.
+            std::u32string text;
+            for (int n = pick(30) + 1; n > 0; --n)
+                text += U"abcdefghijklmnopqrstuvwxyzäöå ÅÄÖ0123456789.-!"[pick(47)];
+            line(text);
+            if (pick(2))
+                pending.insert(pending.end() - 1, pick(3) + 1, Key::backspace());
+        } else if (roll < 975) {
+            // A long line, far past the room left on the screen, sometimes with a comma.
+            std::u32string text(static_cast<std::size_t>(pick(pick(10) ? 200 : 3000)) + 81, U'x');
+            if (pick(3) == 0)
+                text[text.size() / 2] = U',';
+            line(text);
+        } else if (roll < 998) {
+            pending.push_back(Key::text(static_cast<char32_t>(pick(0x500))));
+        } else {
+            line(U"q");
+        }
+    }
+
+    std::mt19937_64 engine;
+    std::deque<Key> pending;
+};
+
+struct Failure {
+    std::string what;
+};
+
+struct Placeholders { };
+
+enum class Ending { Quit, InputClosed };
+
+struct Game {
+    explicit Game(std::uint64_t seed, long stepLimit)
+        : keys(seed)
+        , random(seed)
+        , limit(stepLimit)
+    {
+        backend.setKeySource([this]() -> std::optional<Key> {
+            // Past the step limit the player stops typing, which ends the game at its next wait.
+            if (steps >= limit)
+                return std::nullopt;
+            Key key = keys.next();
+            recent.push_back(key);
+            if (recent.size() > 40)
+                recent.pop_front();
+            return key;
+        });
+    }
+
+    Ending play()
+    {
+        long keysBefore = 0;
+        int stepsWithoutKey = 0;
+        Step lastRan = Step::NewGame;
+        const auto afterStep = [&](Step ran, Step next) {
+            ++steps;
+            lastRan = ran;
+            const std::string broken = brokenInvariant(state, console.screen());
+            if (!broken.empty())
+                throw Failure { "after step " + std::to_string(steps) + " (" + stepName(ran)
+                    + " -> " + stepName(next) + "): " + broken };
+            stepsWithoutKey = backend.keysTaken() == keysBefore ? stepsWithoutKey + 1 : 0;
+            keysBefore = backend.keysTaken();
+            if (stepsWithoutKey > stepsWithoutKeyLimit) {
+                // While the screens are placeholders that draw nothing, nothing can be played.
+                if (backend.presentCount() == 0)
+                    throw Placeholders {};
+                throw Failure { std::to_string(stepsWithoutKeyLimit)
+                    + " steps in a row took no key, the last " + stepName(ran) };
+            }
+            backend.startStep();
+        };
+        try {
+            runGame(console, state, random, Step::NewGame, afterStep);
+        } catch (const InputClosed&) {
+            if (steps < limit)
+                throw Failure { "the input closed at step " + std::to_string(steps)
+                    + ", before the player stopped typing" };
+            return Ending::InputClosed;
+        } catch (const GuardedBackend::Stuck& stuck) {
+            throw Failure { "at step " + std::to_string(steps + 1) + ": " + stuck.what() };
+        } catch (const std::exception& error) {
+            throw Failure { "at step " + std::to_string(steps + 1) + ": exception "
+                + error.what() };
+        }
+        // A game ends only through the exit screen, after quitting or the dismissal.
+        if (lastRan != Step::ExitScreen)
+            throw Failure { "the game ended after " + stepName(lastRan) };
+        return Ending::Quit;
+    }
+
+    std::string context() const
+    {
+        std::string text = "last keys:";
+        for (const Key& key : recent)
+            text += " " + keyName(key);
+        text += "\nscreen at the last wait:\n";
+        for (int row = 1; row <= screenRows; ++row)
+            text += "|" + backend.screen().rowText(row) + "\n";
+        return text;
+    }
+
+    GuardedBackend backend;
+    Console console { backend };
+    GameState state;
+    MonkeyKeys keys;
+    ClockRandom random;
+    long limit;
+    long steps = 0;
+    std::deque<Key> recent;
+};
+
+std::vector<std::uint64_t> seedsToPlay()
+{
+    const char* text = std::getenv("KURVIMESTARI_MONKEY_SEEDS");
+    std::vector<std::uint64_t> seeds;
+    const std::string spec = text ? text : "";
+    if (spec.find(',') != std::string::npos) {
+        std::istringstream in(spec);
+        for (std::string item; std::getline(in, item, ',');)
+            seeds.push_back(std::stoull(item));
+    } else if (const auto dash = spec.find('-'); dash != std::string::npos) {
+        for (std::uint64_t s = std::stoull(spec.substr(0, dash)),
+                           last = std::stoull(spec.substr(dash + 1));
+             s <= last; ++s)
+            seeds.push_back(s);
+    } else {
+        const std::uint64_t count = spec.empty() ? defaultSeeds : std::stoull(spec);
+        for (std::uint64_t s = 1; s <= count; ++s)
+            seeds.push_back(s);
+    }
+    return seeds;
+}
+
+long stepsPerSeed()
+{
+    const char* text = std::getenv("KURVIMESTARI_MONKEY_STEPS");
+    return text ? std::stol(text) : defaultSteps;
+}
+
+} // namespace
+
+TEST(Monkey, RandomKeysNeverBreakTheGame)
+{
+    const long steps = stepsPerSeed();
+    int quits = 0;
+    int ranOut = 0;
+    long stepsPlayed = 0;
+    for (const std::uint64_t seed : seedsToPlay()) {
+        Game game { seed, steps };
+        try {
+            (game.play() == Ending::Quit ? quits : ranOut) += 1;
+        } catch (const Placeholders&) {
+            GTEST_SKIP() << "the screens are still placeholders that draw nothing";
+        } catch (const Failure& failure) {
+            ADD_FAILURE() << "seed " << seed << ", " << steps << " steps: " << failure.what
+                          << "\nreplay: KURVIMESTARI_MONKEY_SEEDS=" << seed
+                          << " KURVIMESTARI_MONKEY_STEPS=" << steps
+                          << " kurvimestari_tests --gtest_filter='Monkey.*'\n"
+                          << game.context();
+        }
+        stepsPlayed += game.steps;
+    }
+    std::cout << quits << " games quit or were dismissed, " << ranOut << " ran for " << steps
+              << " steps; " << stepsPlayed << " steps in all\n";
+}
