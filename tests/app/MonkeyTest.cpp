@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr std::uint64_t defaultSeeds = 12;
-constexpr long defaultSteps = 2000;
+constexpr std::uint64_t defaultSeeds = 16;
+constexpr long defaultSteps = 5000;
 // A game that takes no key for this many steps in a row has stalled.
 constexpr int stepsWithoutKeyLimit = 1000;
 
@@ -123,6 +123,10 @@ private:
         static constexpr char32_t refused[] = { 0x00, 0x01, 0x07, 0x09, 0x1B, 0x7F, 0x85, 0xAD,
             0x301, 0x483, 0xD800, 0xFFFD, 0xFEFF, 0x200B, 0x1F600, 0x10FFFF, 0x110000 };
         const int roll = pick(1000);
+        if (roll == 999 && pick(4) == 0) {
+            line(U"q");
+            return;
+        }
         if (roll < 300) {
             line(answers[pick(std::size(answers))]);
         } else if (roll < 420) {
@@ -156,10 +160,8 @@ private:
             if (pick(3) == 0)
                 text[text.size() / 2] = U',';
             line(text);
-        } else if (roll < 998) {
-            pending.push_back(Key::text(static_cast<char32_t>(pick(0x500))));
         } else {
-            line(U"q");
+            pending.push_back(Key::text(static_cast<char32_t>(pick(0x500))));
         }
     }
 
@@ -201,6 +203,8 @@ struct Game {
         const auto afterStep = [&](Step ran, Step next) {
             ++steps;
             lastRan = ran;
+            yearEnds += ran == Step::YearEnd;
+            dismissed = dismissed || ran == Step::Dismissal;
             const std::string broken = brokenInvariant(state, console.screen());
             if (!broken.empty())
                 throw Failure { "after step " + std::to_string(steps) + " (" + stepName(ran)
@@ -253,6 +257,8 @@ struct Game {
     ClockRandom random;
     long limit;
     long steps = 0;
+    int yearEnds = 0;
+    bool dismissed = false;
     std::deque<Key> recent;
 };
 
@@ -290,12 +296,14 @@ TEST(Monkey, RandomKeysNeverBreakTheGame)
 {
     const long steps = stepsPerSeed();
     int quits = 0;
+    int dismissals = 0;
     int ranOut = 0;
+    int yearEnds = 0;
     long stepsPlayed = 0;
     for (const std::uint64_t seed : seedsToPlay()) {
         Game game { seed, steps };
         try {
-            (game.play() == Ending::Quit ? quits : ranOut) += 1;
+            (game.play() == Ending::Quit ? game.dismissed ? dismissals : quits : ranOut) += 1;
         } catch (const Placeholders&) {
             GTEST_SKIP() << "the screens are still placeholders that draw nothing";
         } catch (const Failure& failure) {
@@ -306,7 +314,9 @@ TEST(Monkey, RandomKeysNeverBreakTheGame)
                           << game.context();
         }
         stepsPlayed += game.steps;
+        yearEnds += game.yearEnds;
     }
-    std::cout << quits << " games quit or were dismissed, " << ranOut << " ran for " << steps
-              << " steps; " << stepsPlayed << " steps in all\n";
+    std::cout << "games: " << quits << " quit, " << dismissals << " dismissed, " << ranOut
+              << " ran for " << steps << " steps; " << stepsPlayed << " steps and " << yearEnds
+              << " year ends in all\n";
 }
