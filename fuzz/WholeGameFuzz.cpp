@@ -34,8 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     long keysBefore = 0;
     int stepsWithoutKey = 0;
+    int presentsChecked = 0;
     const auto afterStep = [&](Step ran, Step) {
-        const std::string broken = brokenInvariant(state, console.screen());
+        std::string broken = brokenInvariant(state);
+        // Only a presented screen is seen, and checking every cell at every step is slow.
+        if (broken.empty() && backend.presentCount() != presentsChecked) {
+            presentsChecked = backend.presentCount();
+            broken = brokenInvariant(console.screen());
+        }
         FUZZ_CHECK(broken.empty(), "after step %d: %s", static_cast<int>(ran), broken.c_str());
         stepsWithoutKey = backend.keysTaken() == keysBefore ? stepsWithoutKey + 1 : 0;
         keysBefore = backend.keysTaken();

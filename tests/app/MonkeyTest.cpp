@@ -199,13 +199,19 @@ struct Game {
     {
         long keysBefore = 0;
         int stepsWithoutKey = 0;
+        int presentsChecked = 0;
         Step lastRan = Step::NewGame;
         const auto afterStep = [&](Step ran, Step next) {
             ++steps;
             lastRan = ran;
             yearEnds += ran == Step::YearEnd;
             dismissed = dismissed || ran == Step::Dismissal;
-            const std::string broken = brokenInvariant(state, console.screen());
+            std::string broken = brokenInvariant(state);
+            // Only a presented screen is seen, and checking every cell at every step is slow.
+            if (broken.empty() && backend.presentCount() != presentsChecked) {
+                presentsChecked = backend.presentCount();
+                broken = brokenInvariant(console.screen());
+            }
             if (!broken.empty())
                 throw Failure { "after step " + std::to_string(steps) + " (" + stepName(ran)
                     + " -> " + stepName(next) + "): " + broken };

@@ -9,7 +9,7 @@
 
 // What must hold between any two steps of any game, whatever was typed: the description of the
 // first thing broken, or the empty text.
-inline std::string brokenInvariant(const GameState& state, const Screen& screen)
+inline std::string brokenInvariant(const GameState& state)
 {
     const auto whole
         = [](float value) { return std::isfinite(value) && std::floor(value) == value; };
@@ -27,6 +27,12 @@ inline std::string brokenInvariant(const GameState& state, const Screen& screen)
     for (std::size_t i = 0; i < state.rivalPoints.size(); ++i)
         if (!whole(state.rivalPoints[i]))
             return "rival " + std::to_string(i) + " points " + std::to_string(state.rivalPoints[i]);
+    return {};
+}
+
+// What must hold of every screen the player is shown.
+inline std::string brokenInvariant(const Screen& screen)
+{
     // The console may park the cursor at column 81 after the 80th column is printed.
     if (screen.cursorRow < 1 || screen.cursorRow > screenRows || screen.cursorColumn < 1
         || screen.cursorColumn > screenColumns + 1)
