@@ -169,7 +169,7 @@ PcxDecoded decodePcx(std::span<const std::uint8_t> file)
     const std::uint64_t unpackedSize
         = std::uint64_t(height) * std::uint64_t(format.planes) * std::uint64_t(bytesPerLine);
     if (unpackedSize > std::uint64_t(data.size()) * longestRun)
-        return failure("picture data truncated");
+        return failure("picture data truncated: too little for the picture's size");
 
     picture.width = width;
     picture.height = height;
