@@ -126,10 +126,17 @@ TEST_F(StandingsTest, NegativePointsKeepTheDigitsAligned)
     EXPECT_EQ(screen.rowText(3), "Erskilän Talli.............  12");
     EXPECT_EQ(screen.rowText(20), "Talli Cool................. -12");
     EXPECT_EQ(screen.rowText(21), "Munamaakarit Oy............ -150");
-    for (int row : { 2, 20, 21 })
-        EXPECT_EQ(screen.cell(row, 29).character, U'-') << "row " << row;
-    for (int row : { 2, 3, 20, 21 })
-        EXPECT_EQ(screen.cell(row, 30).character, U'1' + (row == 2 ? 2 : 0)) << "row " << row;
+    // The sign takes the column of the leading space; the first digit is always in column 30.
+    struct Column {
+        int row;
+        char32_t sign;
+        char32_t firstDigit;
+    };
+    for (const Column& c : { Column { 2, U'-', U'3' }, Column { 3, U' ', U'1' },
+             Column { 20, U'-', U'1' }, Column { 21, U'-', U'1' } }) {
+        EXPECT_EQ(screen.cell(c.row, 29).character, c.sign) << "row " << c.row;
+        EXPECT_EQ(screen.cell(c.row, 30).character, c.firstDigit) << "row " << c.row;
+    }
 }
 
 TEST_F(StandingsTest, WaitsForAKeyAndGivesTheDayBack)
