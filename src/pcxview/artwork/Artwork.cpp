@@ -1,6 +1,7 @@
 // Draws the game's four pictures and writes them as PCX files into the folder given on the
 // command line. Everything is drawn from code with a fixed random seed, so every build makes the
-// same files.
+// same files; each random draw is a statement of its own, since the order in which a call's
+// arguments are worked out differs between compilers.
 
 #include "pcxview/Pcx.h"
 #include "pcxview/artwork/Canvas.h"
@@ -131,7 +132,8 @@ Picture drawPublisher()
         const double along = noise.next() * 2 - 1;
         const double x = sunX + along * 290;
         const double y = 200 + 118 * (1 - std::sqrt(1 - along * along)) - noise.next() * 26;
-        canvas.disc(x, y, 3 + noise.next() * 7, stone + int(noise.next() * stoneCount));
+        const double size = 3 + noise.next() * 7;
+        canvas.disc(x, y, size, stone + int(noise.next() * stoneCount));
     }
 
     canvas.shadowedText(width / 2, 350, "SORAKUOPPA", 8, yellow, shadow);
@@ -248,7 +250,8 @@ Picture drawCover()
     for (int i = 0; i < 900; ++i) {
         const double y = 314 + noise.next() * (height - 314);
         const double x = noise.next() * width;
-        canvas.disc(x, y, 1 + noise.next() * 2, road + int(noise.next() * roadCount));
+        const double size = 1 + noise.next() * 2;
+        canvas.disc(x, y, size, road + int(noise.next() * roadCount));
     }
     canvas.ellipse(322, 440, 210, 9, road + roadCount - 1);
 
@@ -305,8 +308,8 @@ Picture drawClosing()
         const int x = int(noise.next() * width);
         const int y = int(noise.next() * 340);
         const int confetti = lightBlue + int(noise.next() * 6);
-        canvas.rectangle(
-            x, y, x + 2 + int(noise.next() * 4), y + 2 + int(noise.next() * 3), confetti);
+        const int right = x + 2 + int(noise.next() * 4);
+        canvas.rectangle(x, y, right, y + 2 + int(noise.next() * 3), confetti);
     }
 
     // Each flag waves: its columns ride up and down a sine, darker where they face away.
