@@ -97,7 +97,7 @@ Picture drawStamp()
     return canvas.result();
 }
 
-// The publisher's splash: a gravel pit under an evening sun.
+// The publisher's splash: a heap of gravel in a pit under an evening sun.
 Picture drawPublisher()
 {
     constexpr int sky = 0, skyCount = 64, stone = 64, stoneCount = 16, sand = 80, sandCount = 16,
@@ -118,24 +118,22 @@ Picture drawPublisher()
     for (int i = 0; i < glowCount; ++i)
         canvas.disc(sunX, sunY, 120 - i * 5, glow + i);
 
-    // The pit: a bowl of sand, darker towards its bottom, with heaps of stones at its rim.
-    for (int y = 200; y < 330; ++y) {
-        const double depth = (y - 200) / 130.0;
-        const double halfWidth = 300 * std::sqrt(std::max(0.0, 1 - depth * depth));
-        for (int x = int(sunX - halfWidth); x <= int(sunX + halfWidth); ++x) {
-            const double rim = std::abs(x - sunX) / 300.0;
-            canvas.plot(x, y, sand + std::clamp(int((1 - depth + rim) * 8), 0, sandCount - 1));
+    // A heap of gravel against the sun, on the floor of the pit.
+    for (int y = 292; y < 332; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double rim = std::abs(x - sunX) / sunX;
+            canvas.plot(
+                x, y, sand + std::clamp(int((1 - rim) * 12) - (y - 292) / 8, 0, sandCount - 1));
         }
     }
     Noise noise(42);
-    for (int i = 0; i < 260; ++i) {
-        const double along = noise.next() * 2 - 1;
-        const double x = sunX + along * 290;
-        const double y = 200 + 118 * (1 - std::sqrt(1 - along * along)) - noise.next() * 26;
-        const double size = 3 + noise.next() * 7;
-        canvas.disc(x, y, size, stone + int(noise.next() * stoneCount));
+    for (int i = 0; i < 900; ++i) {
+        const double up = 1 - std::sqrt(noise.next());
+        const double across = noise.next() * 2 - 1;
+        const double size = 3 + noise.next() * 6;
+        const int shade = std::clamp(int(up * 10 + noise.next() * 6), 0, stoneCount - 1);
+        canvas.disc(sunX + across * 190 * (1 - up), 300 - up * 130, size, stone + shade);
     }
-
     canvas.shadowedText(width / 2, 350, "SORAKUOPPA", 8, yellow, shadow);
     canvas.shadowedText(width / 2, 418, "PELIT", 5, orange, shadow);
     canvas.shadowedText(width / 2, 30, "ESITTÄÄ", 3, white, shadow);
