@@ -174,7 +174,9 @@ void drawPicture(const Picture& picture)
 
     ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
     const Graphics graphics = bestGraphics(info);
-    const ChafaCanvasMode colours = bestColours(info);
+    // Pixels carry their own palette; the terminal's text colours matter only for symbols.
+    const ChafaCanvasMode colours
+        = graphics == Graphics::Symbols ? bestColours(info) : CHAFA_CANVAS_MODE_TRUECOLOR;
 
     // The bottom row stays free so that a picture in pixels never scrolls the screen.
     int columns = size.columns;
