@@ -116,8 +116,9 @@ TEST(RankTeams, RoundsHalvesToEvenWithoutASixteenBitLimit)
         state.points = c.points;
         state.rivalPoints[20] = c.points;
         for (const RankingEntry& entry : rankTeams(state)) {
-            if (entry.name == player || entry.name == "The Shitheads")
+            if (entry.name == player || entry.name == "The Shitheads") {
                 EXPECT_EQ(entry.points, c.ranked) << entry.name;
+            }
         }
     }
 }
