@@ -203,10 +203,9 @@ void showDecemberNewspaper(
     console.printLine(nameAt(8) + " palkkaa ensi vuodeksi lisää kuskeja.");
     console.printLine(nameAt(9) + " toivoo itselleen parempaa manageria.");
     console.printLine(nameAt(2) + " ilkkuu alemmille sijoille sijoittuneita !!!");
-    console.pause();
-    // The key that ended the pause would end the next one at once, and the rest of the paper
-    // would flash past unread.
-    console.readKey();
+    // Each half of the paper waits for a key and takes it: a key left unread would end the next
+    // wait at once and then turn up as typed text in the main menu's answer.
+    console.waitKey();
 
     console.printLine("Kaikkien tallejen pisteet nollataan.");
     const std::string_view team = managerChangeTeams[randomDraw(random, 10, 0)];
@@ -216,7 +215,7 @@ void showDecemberNewspaper(
     console.printLine("Suurin osa talleista on tyytyväinen saavutuksiinsa.");
     console.printLine("Mutta silti lähes kaikki tallit haluavat parantaa sijojaan.");
     console.printLine("Hyvää uutta vuotta täältä Ralli Sanomistakin !!!");
-    console.pause();
+    console.waitKey();
 }
 
 void startNewYear(GameState& state)

@@ -29,8 +29,8 @@ TEST(SeasonFlow, AYearOfTrainingEndsInTheChampionshipAndANewYear)
         backend.pressKeys(" ");
         random.add({ 0, 0, 0 });
     }
-    for (int wait = 0; wait < 5; ++wait)
-        backend.pressKey(Key::other());
+    // Past the four year-end screens; the next menu answer is then read as typed.
+    backend.pressKeys("     ");
     random.add({ 0 });
     backend.typeLine("q");
     random.add({ 0 });

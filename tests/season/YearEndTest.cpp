@@ -192,8 +192,8 @@ TEST_F(YearEndTest, FourScreens)
     EXPECT_EQ(secondHalf.rowText(17), "Ktalli hankkii uuden managerin.");
     EXPECT_EQ(secondHalf.rowText(18), "Entinen Ktalli:n manageri oli liian ahne.");
     EXPECT_EQ(secondHalf.rowText(22), "Hyvää uutta vuotta täältä Ralli Sanomistakin !!!");
-    // The key that ends the paper is left for the next screen to read.
-    EXPECT_EQ(backend.keysLeft(), 1u);
+    // Every key is taken, so none is left to be typed into the main menu's answer.
+    EXPECT_EQ(backend.keysLeft(), 0u);
 }
 
 TEST_F(YearEndTest, RankingRowsAndColours)
