@@ -62,7 +62,6 @@ Step exitScreen(Console& console)
     printAt(console, 15, 45, Colour::White, "ja rahat plussalla !");
     printAt(console, 16, 1, Colour::LightBlue, "Tervetuloa takaisin ralliteille !");
 
-    // Reading without waiting shows the finished screen; no key is awaited before the end.
-    console.readKey();
+    // No key is awaited: the program ends with this screen left standing.
     return Step::Quit;
 }

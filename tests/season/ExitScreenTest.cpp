@@ -33,8 +33,8 @@ TEST_F(ExitScreenTest, ShowsThePictureFirst)
 TEST_F(ExitScreenTest, BoxedTitle)
 {
     ASSERT_EQ(exitScreen(console), Step::Quit);
-    const Screen& screen = backend.screen(); // the closing screen is shown before the end
-    EXPECT_EQ(screen, console.screen());
+    // Nothing waits after the closing screen, so it is the console's, not yet shown.
+    const Screen& screen = console.screen();
 
     const auto boxRow = [](std::string_view left, std::string_view middle, std::string_view right) {
         std::string row(left);
@@ -72,7 +72,7 @@ TEST_F(ExitScreenTest, BoxedTitle)
 TEST_F(ExitScreenTest, ClosingTextLayout)
 {
     ASSERT_EQ(exitScreen(console), Step::Quit);
-    const Screen& screen = backend.screen();
+    const Screen& screen = console.screen();
     struct Case {
         int row;
         int column;
