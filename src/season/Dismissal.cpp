@@ -1,6 +1,6 @@
 #include "season/Dismissal.h"
 
-Step dismissal(Console& console, GameState& state)
+Step dismissal(Console& console, const GameState& state)
 {
     console.clear();
     console.setColour(Colour::LightGreen, Colour::Black);

@@ -44,7 +44,8 @@ constexpr std::size_t managerNameLength = 20;
 void showOpeningAndPictures(Console& console)
 {
     console.clear();
-    console.printLine(std::string("Kurvimestari '98  V1.0 ") + "  Loading picture...  ");
+    console.print("Kurvimestari '98  V1.0 ");
+    console.printLine("  Loading picture...  ");
     console.pause(1);
     console.clear();
     console.showPicture("leima.pcx", 6);
