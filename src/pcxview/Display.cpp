@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chafa.h>
-#include <clocale>
 #include <csignal>
 #include <cstring>
 #include <langinfo.h>
@@ -169,7 +168,6 @@ TerminalHold::~TerminalHold()
 
 void drawPicture(const Picture& picture)
 {
-    std::setlocale(LC_ALL, "");
     const TerminalSize size = terminalSize();
 
     ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
@@ -210,9 +208,13 @@ void drawPicture(const Picture& picture)
         out += kittyDeleteAll;
     out += "\x1b[0m\x1b[2J";
     // Symbols come as rows ended by line feeds; each row is placed on its own so that the
-    // picture can be centred. Pixels come as one sequence drawn from the cursor.
+    // picture can be centred. Pixels come as one sequence, drawn from the cursor.
     std::string_view text(printed->str, printed->len);
-    for (int row = top; !text.empty(); ++row) {
+    if (graphics != Graphics::Symbols) {
+        out += moveTo(top, left);
+        out += text;
+    }
+    for (int row = top; graphics == Graphics::Symbols && !text.empty(); ++row) {
         const std::size_t end = text.find('\n');
         out += moveTo(row, left);
         out += text.substr(0, end);

@@ -1,7 +1,9 @@
 #include "pcxview/Display.h"
 #include "pcxview/Pcx.h"
 
+#include <algorithm>
 #include <charconv>
+#include <clocale>
 #include <cstdio>
 #include <string_view>
 #include <unistd.h>
@@ -43,6 +45,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    std::setlocale(LC_ALL, ""); // Symbols need to know whether the terminal takes UTF-8.
     installSignalHandlers();
     TerminalHold hold;
     if (!hold.held()) {
