@@ -15,8 +15,6 @@ namespace {
 // A game that takes no key for this many steps in a row has stalled.
 constexpr int stepsWithoutKeyLimit = 1000;
 
-struct Stop { };
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -45,12 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(broken.empty(), "after step %d: %s", static_cast<int>(ran), broken.c_str());
         stepsWithoutKey = backend.keysTaken() == keysBefore ? stepsWithoutKey + 1 : 0;
         keysBefore = backend.keysTaken();
-        if (stepsWithoutKey > stepsWithoutKeyLimit) {
-            // While the screens are placeholders that draw nothing, nothing can be played.
-            if (backend.presentCount() == 0)
-                throw Stop {};
-            FUZZ_CHECK(false, "%d steps in a row took no key", stepsWithoutKeyLimit);
-        }
+        FUZZ_CHECK(stepsWithoutKey <= stepsWithoutKeyLimit, "%d steps in a row took no key",
+            stepsWithoutKeyLimit);
         backend.startStep();
     };
     try {
@@ -58,7 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const InputClosed&) {
     } catch (const GuardedBackend::Stuck& stuck) {
         FUZZ_CHECK(false, "%s", stuck.what());
-    } catch (const Stop&) {
     }
     return 0;
 }

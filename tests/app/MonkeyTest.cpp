@@ -173,8 +173,6 @@ struct Failure {
     std::string what;
 };
 
-struct Placeholders { };
-
 enum class Ending { Quit, InputClosed };
 
 struct Game {
@@ -217,13 +215,9 @@ struct Game {
                     + " -> " + stepName(next) + "): " + broken };
             stepsWithoutKey = backend.keysTaken() == keysBefore ? stepsWithoutKey + 1 : 0;
             keysBefore = backend.keysTaken();
-            if (stepsWithoutKey > stepsWithoutKeyLimit) {
-                // While the screens are placeholders that draw nothing, nothing can be played.
-                if (backend.presentCount() == 0)
-                    throw Placeholders {};
+            if (stepsWithoutKey > stepsWithoutKeyLimit)
                 throw Failure { std::to_string(stepsWithoutKeyLimit)
                     + " steps in a row took no key, the last " + stepName(ran) };
-            }
             backend.startStep();
         };
         try {
@@ -310,8 +304,6 @@ TEST(Monkey, RandomKeysNeverBreakTheGame)
         Game game { seed, steps };
         try {
             (game.play() == Ending::Quit ? game.dismissed ? dismissals : quits : ranOut) += 1;
-        } catch (const Placeholders&) {
-            GTEST_SKIP() << "the screens are still placeholders that draw nothing";
         } catch (const Failure& failure) {
             ADD_FAILURE() << "seed " << seed << ", " << steps << " steps: " << failure.what
                           << "\nreplay: KURVIMESTARI_MONKEY_SEEDS=" << seed

@@ -1,6 +1,6 @@
 // Plays one whole year headless: a new game, then training answers through 48 weekly invoices
 // and the year end, until the next year's first menu. Run under valgrind by CTest, where any
-// memory error or leak fails it. Exits 77 (skipped) while the screens are placeholders.
+// memory error or leak fails it.
 
 #include "app/StepLoop.h"
 #include "console/HeadlessBackend.h"
@@ -43,10 +43,6 @@ int main()
     } catch (const InputClosed&) {
     } catch (const Stalled&) {
         std::puts("the game stalled");
-    }
-    if (backend.presentCount() == 0) {
-        std::puts("the screens are still placeholders");
-        return 77;
     }
     std::printf("%d invoices, %d year ends, year %g, %ld keys\n", invoices, yearEnds,
         static_cast<double>(state.year), keys);
