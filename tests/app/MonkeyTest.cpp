@@ -10,6 +10,7 @@
 #include "support/GameInvariants.h"
 #include "support/GuardedBackend.h"
 
+#include <array>
 #include <cstdlib>
 #include <deque>
 #include <gtest/gtest.h>
@@ -85,11 +86,13 @@ std::string keyName(const Key& key)
 
 // Random keys, mostly in the shape of answers the screens know, so that games go deep: menu
 // numbers, cheat words and k/e, but also long lines, commas, letters from outside ASCII,
-// characters the console must refuse, special keys and Backspace. "q" is kept rare.
+// characters the console must refuse, special keys and Backspace. "q" is kept rare. Every fifth
+// seed plays idle, never racing, shopping or cheating, so that dismissals come too.
 class MonkeyKeys {
 public:
     explicit MonkeyKeys(std::uint64_t seed)
         : engine(seed * 0x9E3779B97F4A7C15u + 1)
+        , idle(seed % 5 == 0)
     {
     }
 
@@ -127,7 +130,10 @@ private:
             line(U"q");
             return;
         }
-        if (roll < 300) {
+        if (idle && (roll < 300 || (roll >= 640 && roll < 680))) {
+            // A player who only trains, looks and pays goes broke in time and is dismissed.
+            line(std::array { U"6", U"6", U"6", U"1", U"7", U"3" }[pick(6)]);
+        } else if (roll < 300) {
             line(answers[pick(std::size(answers))]);
         } else if (roll < 420) {
             pending.push_back(Key::enter()); // the empty answer, also leaves the menus
@@ -166,6 +172,7 @@ private:
     }
 
     std::mt19937_64 engine;
+    bool idle;
     std::deque<Key> pending;
 };
 
