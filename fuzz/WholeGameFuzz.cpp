@@ -33,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     long keysBefore = 0;
     int stepsWithoutKey = 0;
     int presentsChecked = 0;
+    Step lastRan = Step::NewGame;
     const auto afterStep = [&](Step ran, Step) {
+        lastRan = ran;
         std::string broken = brokenInvariant(state);
         // Only a presented screen is seen, and checking every cell at every step is slow.
         if (broken.empty() && backend.presentCount() != presentsChecked) {
@@ -49,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     try {
         runGame(console, state, random, Step::NewGame, afterStep);
+        // A game ends only through the exit screen, after quitting or the dismissal.
+        FUZZ_CHECK(
+            lastRan == Step::ExitScreen, "the game ended after step %d", static_cast<int>(lastRan));
     } catch (const InputClosed&) {
     } catch (const GuardedBackend::Stuck& stuck) {
         FUZZ_CHECK(false, "%s", stuck.what());
