@@ -8,9 +8,11 @@ namespace {
 
 struct ProbeTest : ::testing::Test {
     std::unique_ptr<PtySession> start(const std::string& term = "xterm-256color",
-        std::vector<std::string> arguments = {}, const std::string& locale = "C.UTF-8")
+        std::vector<std::string> arguments = {}, const std::string& locale = "C.UTF-8",
+        bool jobControl = false)
     {
         PtySession::Options options;
+        options.jobControl = jobControl;
         options.arguments = std::move(arguments);
         options.environment = folder.environment(term, locale);
         options.folder = folder.path.string();
@@ -286,4 +288,29 @@ TEST_F(ProbeTest, QuittingLeavesTheLastScreenOnTheNormalScreen)
     EXPECT_EQ(probe->rowText(10), keyLine(1, "U+0071"));
     EXPECT_EQ(probe->cursor().row, 10); // the shell's prompt comes on the row after the last
     EXPECT_EQ(probe->cursor().col, 0);
+}
+
+TEST_F(ProbeTest, CtrlZSuspendsAndFgRedraws)
+{
+    auto probe = start("xterm-256color", {}, "C.UTF-8", true);
+    probe->type("a");
+    ASSERT_TRUE(probe->waitForRow(10, keyLine(1, "U+0061")));
+    probe->type("\x1A");
+    ASSERT_TRUE(probe->waitFor([&] { return !probe->alternateScreen(); }));
+    ASSERT_TRUE(
+        probe->waitFor([&] { return probe->transcript().find("[stopped]") != std::string::npos; }));
+    const termios stopped = probe->programSideModes();
+    EXPECT_TRUE(stopped.c_lflag & ECHO);
+    EXPECT_TRUE(stopped.c_lflag & ICANON);
+
+    probe->type("fg\n");
+    ASSERT_TRUE(probe->waitFor([&] { return probe->alternateScreen(); }));
+    ASSERT_TRUE(probe->waitForRow(1, "Ääkköset: äöå ÄÖÅ"));
+    EXPECT_EQ(probe->rowText(10), keyLine(1, "U+0061"));
+    EXPECT_EQ(indexOf(probe->cell(4, 2).fg), 19);
+    EXPECT_FALSE(probe->programSideModes().c_lflag & ECHO);
+    probe->type("b");
+    EXPECT_TRUE(probe->waitForRow(10, keyLine(2, "U+0062")));
+    probe->type("q");
+    EXPECT_EQ(probe->waitForExit(), 0);
 }

@@ -56,6 +56,41 @@ long ticksOf(pid_t pid)
     return utime + stime;
 }
 
+// The job-control shell: the program runs in its own process group in the foreground; when it
+// stops, the shell takes the terminal back, waits for "fg" and continues the program.
+[[noreturn]] void runAsJob(const char* program, char** argv, char** envp)
+{
+    ::signal(SIGTTOU, SIG_IGN);
+    const pid_t job = ::fork();
+    if (job == 0) {
+        ::setpgid(0, 0);
+        ::tcsetpgrp(STDIN_FILENO, ::getpid());
+        ::signal(SIGTTOU, SIG_DFL);
+        ::execve(program, argv, envp);
+        ::_exit(127);
+    }
+    ::setpgid(job, job);
+    ::tcsetpgrp(STDIN_FILENO, job);
+    for (;;) {
+        int status = 0;
+        if (::waitpid(job, &status, WUNTRACED) < 0)
+            ::_exit(126);
+        if (WIFEXITED(status))
+            ::_exit(WEXITSTATUS(status));
+        if (WIFSIGNALED(status))
+            ::_exit(128 + WTERMSIG(status));
+        ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+        const std::string_view stopped = "[stopped]\r\n";
+        [[maybe_unused]] ssize_t shown = ::write(STDOUT_FILENO, stopped.data(), stopped.size());
+        std::string line;
+        char byte;
+        while (::read(STDIN_FILENO, &byte, 1) == 1 && (byte != '\n' || line != "fg"))
+            line = byte == '\n' ? std::string() : line + byte;
+        ::tcsetpgrp(STDIN_FILENO, job);
+        ::kill(-job, SIGCONT);
+    }
+}
+
 } // namespace
 
 PtySession::PtySession(const std::string& program, const Options& options)
@@ -89,6 +124,8 @@ PtySession::PtySession(const std::string& program, const Options& options)
     if (child == 0) {
         if (::chdir(options.folder.c_str()) != 0)
             ::_exit(126);
+        if (options.jobControl)
+            runAsJob(program.c_str(), argv.data(), envp.data());
         ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }

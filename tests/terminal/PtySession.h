@@ -23,6 +23,10 @@ public:
         std::string folder = "."; // the working folder
         int rows = 25;
         int columns = 80;
+        // Runs the program under a tiny job-control shell of our own, so that Ctrl-Z can
+        // stop it: the shell prints "[stopped]" then and continues it when "fg" and Enter are
+        // typed.
+        bool jobControl = false;
     };
 
     PtySession(const std::string& program, const Options& options);
