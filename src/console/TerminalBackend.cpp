@@ -376,14 +376,14 @@ bool TerminalBackend::waitForKey(std::optional<std::chrono::milliseconds> timeou
     auto remaining = timeout.value_or(std::chrono::milliseconds::zero());
     auto last = Clock::now();
     for (;;) {
+        // The size changes only in actOnSignals, so it still tells what the player saw since
+        // `last`; the time suspended in it does not count either.
+        if (!tooSmall)
+            remaining -= std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last);
         actOnSignals();
+        last = Clock::now();
         if (!keys.empty())
             return true;
-
-        const auto now = Clock::now();
-        if (timeout && !tooSmall)
-            remaining -= std::chrono::duration_cast<std::chrono::milliseconds>(now - last);
-        last = now;
         if (timeout && !tooSmall && remaining <= std::chrono::milliseconds::zero())
             return false;
 

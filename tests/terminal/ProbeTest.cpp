@@ -17,7 +17,8 @@ struct ProbeTest : ::testing::Test {
         options.environment = folder.environment(term, locale);
         options.folder = folder.path.string();
         auto session = std::make_unique<PtySession>(PROBE_PATH, options);
-        EXPECT_TRUE(session->waitForRow(5, "oooo")) << "the probe never drew its screen";
+        EXPECT_TRUE(session->waitForRow(5, std::string(16, 'o')))
+            << "the probe never drew its screen";
         return session;
     }
 
@@ -122,7 +123,7 @@ TEST_F(ProbeTest, ReadsALineWithEcho)
     auto probe = start();
     probe->type("l");
     ASSERT_TRUE(probe->waitForRow(13, "Rivi?"));
-    EXPECT_TRUE(probe->cursorVisible());
+    EXPECT_TRUE(probe->waitFor([&] { return probe->cursorVisible(); }));
     probe->type("Mäk\x7F"
                 "ki");
     ASSERT_TRUE(probe->waitForRow(13, "Rivi? Mäki"));
@@ -130,7 +131,7 @@ TEST_F(ProbeTest, ReadsALineWithEcho)
     EXPECT_EQ(probe->cursor().col, 10);
     probe->type("\r");
     EXPECT_TRUE(probe->waitForRow(14, "[Mäki]"));
-    EXPECT_FALSE(probe->cursorVisible());
+    EXPECT_TRUE(probe->waitFor([&] { return !probe->cursorVisible(); }));
 }
 
 TEST_F(ProbeTest, WaitingForAKeyUsesNoProcessorTime)
@@ -208,11 +209,12 @@ TEST_F(ProbeTest, TooSmallATerminalShowsANoticeUntilItGrows)
     auto probe = start();
     probe->resize(20, 60);
     ASSERT_TRUE(probe->waitForRow(1, "Ikkuna on liian pieni."));
-    EXPECT_EQ(probe->rowText(2), "kokoiseksi, niin peli jatkuu.");
+    EXPECT_TRUE(probe->waitForRow(2, "kokoiseksi, niin peli jatkuu."));
     probe->type("x"); // ignored while the game cannot be seen
     probe->settle();
     probe->resize(25, 80);
-    ASSERT_TRUE(probe->waitForRow(1, "Ääkköset"));
+    ASSERT_TRUE(probe->waitForRow(5, std::string(16, 'o')));
+    EXPECT_EQ(probe->rowText(1), "Ääkköset: äöå ÄÖÅ");
     EXPECT_EQ(probe->rowText(2), "┌──┐");
     EXPECT_EQ(probe->rowText(10), "");
     probe->type("y");
@@ -305,7 +307,8 @@ TEST_F(ProbeTest, CtrlZSuspendsAndFgRedraws)
 
     probe->type("fg\n");
     ASSERT_TRUE(probe->waitFor([&] { return probe->alternateScreen(); }));
-    ASSERT_TRUE(probe->waitForRow(1, "Ääkköset: äöå ÄÖÅ"));
+    ASSERT_TRUE(probe->waitForRow(10, keyLine(1, "U+0061")));
+    EXPECT_EQ(probe->rowText(1), "Ääkköset: äöå ÄÖÅ");
     EXPECT_EQ(probe->rowText(10), keyLine(1, "U+0061"));
     EXPECT_EQ(indexOf(probe->cell(4, 2).fg), 19);
     EXPECT_FALSE(probe->programSideModes().c_lflag & ECHO);
