@@ -1,0 +1,205 @@
+// Measures the terminal backend on a pseudo-terminal during a scripted game: the bytes sent
+// per screen change against a naive full repaint of every screen, the time to the first frame
+// and the peak memory. Run: build/bin/kurvimestari_bench
+#include "app/StepLoop.h"
+#include "console/HeadlessBackend.h"
+#include "console/TerminalBackend.h"
+#include "game/GameState.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <poll.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::atomic<std::size_t> bytesToTerminal { 0 };
+
+// The output stream the backend writes to: counts the bytes and hands them to the pty.
+ssize_t countAndWrite(void* cookie, const char* bytes, size_t size)
+{
+    const int fd = *static_cast<int*>(cookie);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t sent = ::write(fd, bytes + done, size - done);
+        if (sent <= 0)
+            return done > 0 ? static_cast<ssize_t>(done) : -1;
+        done += static_cast<std::size_t>(sent);
+    }
+    bytesToTerminal += size;
+    return static_cast<ssize_t>(size);
+}
+
+// What a renderer without a diff would send for a screen: home and clear, then every row
+// positioned and printed with its colour escapes.
+std::size_t fullRepaintBytes(const Screen& screen, ColourDepth depth)
+{
+    std::size_t bytes = std::char_traits<char>::length("\x1b[H\x1b[2J");
+    const std::string text = plainScreen(screen, depth);
+    std::size_t row = 1;
+    for (std::size_t start = 0; start < text.size(); ++row) {
+        const std::size_t end = text.find('\n', start);
+        bytes += ("\x1b[" + std::to_string(row) + ";1H").size() + (end - start);
+        start = end + 1;
+    }
+    return bytes + std::char_traits<char>::length("\x1b[25;80H");
+}
+
+// Keys from the script, the screen to the real terminal backend, measured at every present.
+class MeasuringBackend : public ConsoleBackend {
+public:
+    MeasuringBackend(TerminalBackend& terminal, HeadlessBackend& script, Clock::time_point start)
+        : terminal(terminal)
+        , script(script)
+        , start(start)
+    {
+    }
+
+    void present(const Screen& screen) override
+    {
+        const std::size_t before = bytesToTerminal;
+        terminal.present(screen);
+        if (presents++ == 0)
+            firstFrame = Clock::now() - start;
+        if (changes > 0 && screen == last)
+            return;
+        ++changes;
+        sent += bytesToTerminal - before;
+        full += fullRepaintBytes(screen, terminal.colourDepth());
+        last = screen;
+    }
+    bool waitForKey(std::optional<std::chrono::milliseconds> timeout) override
+    {
+        return script.waitForKey(timeout ? std::optional(std::chrono::milliseconds(0)) : timeout);
+    }
+    std::optional<Key> takeKey() override { return script.takeKey(); }
+    bool runCommand(const std::vector<std::string>&) override { return false; }
+
+    int presents = 0;
+    int changes = 0;
+    std::size_t sent = 0;
+    std::size_t full = 0;
+    Clock::duration firstFrame { };
+
+private:
+    TerminalBackend& terminal;
+    HeadlessBackend& script;
+    Clock::time_point start;
+    Screen last;
+};
+
+// A session from the start through a few screens of every kind in the main menu to the end.
+void scriptSession(HeadlessBackend& script)
+{
+    script.pressKeys(" "); // credits
+    script.typeLine("Penkkiurheilija");
+    script.typeLine("2"); // team
+    script.typeLine("3"); // difficulty
+    script.pressKeys(" "); // newspaper
+    for (int round = 0; round < 6; ++round) {
+        script.typeLine("1"); // team info
+        script.pressKeys(" ");
+        script.typeLine("7"); // standings
+        script.pressKeys(" ");
+        script.typeLine("2"); // a race
+        script.pressKeys("    ");
+        script.typeLine("6"); // training
+        script.typeLine("");
+    }
+    script.typeLine("q");
+}
+
+struct Result {
+    std::string term;
+    int presents, changes;
+    std::size_t sent, full;
+    double firstFrameMs;
+};
+
+std::optional<Result> measure(const std::string& term)
+{
+    ::setenv("TERM", term.c_str(), 1);
+    int master = -1, slave = -1;
+    winsize size { };
+    size.ws_row = screenRows;
+    size.ws_col = screenColumns;
+    if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0)
+        return std::nullopt;
+    // The terminal's side is drained all the time, so that the backend never blocks on it.
+    std::atomic<bool> done { false };
+    std::thread drain([&] {
+        char bytes[8192];
+        while (!done) {
+            pollfd watched { master, POLLIN, 0 };
+            if (::poll(&watched, 1, 20) > 0 && ::read(master, bytes, sizeof bytes) <= 0)
+                break;
+        }
+    });
+
+    const Clock::time_point start = Clock::now();
+    std::FILE* output = ::fopencookie(&slave, "w", { nullptr, countAndWrite, nullptr, nullptr });
+    std::FILE* input = ::fdopen(::dup(slave), "r");
+    std::optional<Result> result;
+    {
+        std::string failure;
+        std::unique_ptr<TerminalBackend> terminal
+            = TerminalBackend::open(failure, TerminalStreams { input, output });
+        if (terminal) {
+            HeadlessBackend script;
+            scriptSession(script);
+            MeasuringBackend measured(*terminal, script, start);
+            Console console(measured);
+            GameState state;
+            ClockRandom random(1998);
+            int steps = 0;
+            try {
+                runGame(console, state, random, Step::NewGame, [&](Step, Step) {
+                    if (++steps > 100000)
+                        throw InputClosed(1); // a screen that never waits
+                });
+            } catch (const InputClosed&) {
+            }
+            result = Result { term, measured.presents, measured.changes, measured.sent,
+                measured.full,
+                std::chrono::duration<double, std::milli>(measured.firstFrame).count() };
+        } else {
+            std::fprintf(stderr, "kurvimestari_bench: %s\n", failure.c_str());
+        }
+    }
+    std::fclose(output);
+    std::fclose(input);
+    done = true;
+    drain.join();
+    ::close(slave);
+    ::close(master);
+    return result;
+}
+
+} // namespace
+
+int main()
+{
+    std::printf("%-16s %8s %8s %12s %12s %8s %10s\n", "terminal", "presents", "changes",
+        "bytes/change", "full repaint", "ratio", "1st frame");
+    for (const std::string term : { "xterm-256color", "xterm", "linux" }) {
+        const std::optional<Result> r = measure(term);
+        if (!r)
+            return 1;
+        const double perChange = r->changes ? double(r->sent) / r->changes : 0.0;
+        const double fullPerChange = r->changes ? double(r->full) / r->changes : 0.0;
+        std::printf("%-16s %8d %8d %12.0f %12.0f %7.2f%% %8.2fms\n", r->term.c_str(), r->presents,
+            r->changes, perChange, fullPerChange,
+            fullPerChange > 0 ? 100.0 * perChange / fullPerChange : 0.0, r->firstFrameMs);
+    }
+    rusage usage { };
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory (resident): %ld KiB\n", usage.ru_maxrss);
+    return 0;
+}
