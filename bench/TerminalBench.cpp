@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <thread>
@@ -20,21 +21,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Bytes the terminal's side has read from the pty so far.
 std::atomic<std::size_t> bytesToTerminal { 0 };
+int terminalSide = -1;
 
-// The output stream the backend writes to: counts the bytes and hands them to the pty.
-ssize_t countAndWrite(void* cookie, const char* bytes, size_t size)
+// Waits until everything sent has reached the terminal's side and been counted: ncurses writes
+// to the descriptor itself, so the bytes can only be counted there.
+void waitUntilCounted()
 {
-    const int fd = *static_cast<int*>(cookie);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t sent = ::write(fd, bytes + done, size - done);
-        if (sent <= 0)
-            return done > 0 ? static_cast<ssize_t>(done) : -1;
-        done += static_cast<std::size_t>(sent);
+    for (;;) {
+        const std::size_t before = bytesToTerminal;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        int pending = 0;
+        ::ioctl(terminalSide, FIONREAD, &pending);
+        if (pending == 0 && bytesToTerminal == before)
+            return;
     }
-    bytesToTerminal += size;
-    return static_cast<ssize_t>(size);
 }
 
 // What a renderer without a diff would send for a screen: home and clear, then every row
@@ -64,10 +66,12 @@ public:
 
     void present(const Screen& screen) override
     {
+        waitUntilCounted();
         const std::size_t before = bytesToTerminal;
         terminal.present(screen);
         if (presents++ == 0)
             firstFrame = Clock::now() - start;
+        waitUntilCounted();
         if (changes > 0 && screen == last)
             return;
         ++changes;
@@ -132,19 +136,24 @@ std::optional<Result> measure(const std::string& term)
     size.ws_col = screenColumns;
     if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0)
         return std::nullopt;
+    terminalSide = master;
     // The terminal's side is drained all the time, so that the backend never blocks on it.
     std::atomic<bool> done { false };
     std::thread drain([&] {
         char bytes[8192];
         while (!done) {
             pollfd watched { master, POLLIN, 0 };
-            if (::poll(&watched, 1, 20) > 0 && ::read(master, bytes, sizeof bytes) <= 0)
+            if (::poll(&watched, 1, 20) <= 0)
+                continue;
+            const ssize_t count = ::read(master, bytes, sizeof bytes);
+            if (count <= 0)
                 break;
+            bytesToTerminal += static_cast<std::size_t>(count);
         }
     });
 
     const Clock::time_point start = Clock::now();
-    std::FILE* output = ::fopencookie(&slave, "w", { nullptr, countAndWrite, nullptr, nullptr });
+    std::FILE* output = ::fdopen(::dup(slave), "w");
     std::FILE* input = ::fdopen(::dup(slave), "r");
     std::optional<Result> result;
     {
