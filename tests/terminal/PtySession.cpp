@@ -224,6 +224,21 @@ bool PtySession::waitForRow(int row, std::string_view text, std::chrono::millise
     return waitFor([&] { return rowText(row).find(text) != std::string::npos; }, limit);
 }
 
+bool PtySession::waitForText(std::string_view text, std::chrono::milliseconds limit)
+{
+    return waitFor([&] { return findRow(text) != 0; }, limit);
+}
+
+void PtySession::waitUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    auto lastOutput = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < deadline
+        && std::chrono::steady_clock::now() - lastOutput < quiet)
+        if (pump(10ms))
+            lastOutput = std::chrono::steady_clock::now();
+}
+
 void PtySession::settle(std::chrono::milliseconds duration)
 {
     const auto deadline = std::chrono::steady_clock::now() + duration;
@@ -291,6 +306,14 @@ std::string PtySession::rowText(int row) const
     std::string result = text(row, 1, columnCount);
     result.erase(result.find_last_not_of(' ') + 1);
     return result;
+}
+
+int PtySession::findRow(std::string_view text) const
+{
+    for (int row = 1; row <= rowCount; ++row)
+        if (rowText(row).find(text) != std::string::npos)
+            return row;
+    return 0;
 }
 
 VTermPos PtySession::cursor() const

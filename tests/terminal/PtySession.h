@@ -41,6 +41,11 @@ public:
     // Reads the output until `condition` holds or `limit` has passed; returns whether it held.
     bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s);
     bool waitForRow(int row, std::string_view text, std::chrono::milliseconds limit = 5s);
+    // Waits for `text` on any row.
+    bool waitForText(std::string_view text, std::chrono::milliseconds limit = 5s);
+    // Reads the output until none has come for `quiet`, as when the program waits for a key.
+    void waitUntilQuiet(
+        std::chrono::milliseconds quiet = 300ms, std::chrono::milliseconds limit = 5s);
     // Reads the output for `duration`.
     void settle(std::chrono::milliseconds duration = 200ms);
 
@@ -58,6 +63,8 @@ public:
 
     // Rows and columns count from 1, as the game's do.
     std::string rowText(int row) const; // trailing spaces removed
+    // The first row that holds `text`, or 0.
+    int findRow(std::string_view text) const;
     std::string text(int row, int column, int width) const;
     VTermScreenCell cell(int row, int column) const;
     bool cursorVisible() const { return cursorShown; }
