@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
@@ -72,8 +72,10 @@ public:
         if (presents++ == 0)
             firstFrame = Clock::now() - start;
         waitUntilCounted();
-        if (changes > 0 && screen == last)
+        if (changes > 0 && screen == last) {
+            unchangedSent += bytesToTerminal - before;
             return;
+        }
         ++changes;
         sent += bytesToTerminal - before;
         full += fullRepaintBytes(screen, terminal.colourDepth());
@@ -90,7 +92,8 @@ public:
     int changes = 0;
     std::size_t sent = 0;
     std::size_t full = 0;
-    Clock::duration firstFrame { };
+    std::size_t unchangedSent = 0; // by presents of a screen already shown: ideally none
+    Clock::duration firstFrame {};
 
 private:
     TerminalBackend& terminal;
@@ -123,7 +126,7 @@ void scriptSession(HeadlessBackend& script)
 struct Result {
     std::string term;
     int presents, changes;
-    std::size_t sent, full;
+    std::size_t sent, full, unchangedSent;
     double firstFrameMs;
 };
 
@@ -131,7 +134,7 @@ std::optional<Result> measure(const std::string& term)
 {
     ::setenv("TERM", term.c_str(), 1);
     int master = -1, slave = -1;
-    winsize size { };
+    winsize size {};
     size.ws_row = screenRows;
     size.ws_col = screenColumns;
     if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0)
@@ -176,7 +179,7 @@ std::optional<Result> measure(const std::string& term)
             } catch (const InputClosed&) {
             }
             result = Result { term, measured.presents, measured.changes, measured.sent,
-                measured.full,
+                measured.full, measured.unchangedSent,
                 std::chrono::duration<double, std::milli>(measured.firstFrame).count() };
         } else {
             std::fprintf(stderr, "kurvimestari_bench: %s\n", failure.c_str());
@@ -195,19 +198,20 @@ std::optional<Result> measure(const std::string& term)
 
 int main()
 {
-    std::printf("%-16s %8s %8s %12s %12s %8s %10s\n", "terminal", "presents", "changes",
-        "bytes/change", "full repaint", "ratio", "1st frame");
+    std::printf("%-16s %8s %8s %12s %12s %8s %10s %10s\n", "terminal", "presents", "changes",
+        "bytes/change", "full repaint", "ratio", "unchanged", "1st frame");
     for (const std::string term : { "xterm-256color", "xterm", "linux" }) {
         const std::optional<Result> r = measure(term);
         if (!r)
             return 1;
         const double perChange = r->changes ? double(r->sent) / r->changes : 0.0;
         const double fullPerChange = r->changes ? double(r->full) / r->changes : 0.0;
-        std::printf("%-16s %8d %8d %12.0f %12.0f %7.2f%% %8.2fms\n", r->term.c_str(), r->presents,
-            r->changes, perChange, fullPerChange,
-            fullPerChange > 0 ? 100.0 * perChange / fullPerChange : 0.0, r->firstFrameMs);
+        std::printf("%-16s %8d %8d %12.0f %12.0f %7.2f%% %10zu %8.2fms\n", r->term.c_str(),
+            r->presents, r->changes, perChange, fullPerChange,
+            fullPerChange > 0 ? 100.0 * perChange / fullPerChange : 0.0, r->unchangedSent,
+            r->firstFrameMs);
     }
-    rusage usage { };
+    rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory (resident): %ld KiB\n", usage.ru_maxrss);
     return 0;

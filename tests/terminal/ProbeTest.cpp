@@ -317,3 +317,16 @@ TEST_F(ProbeTest, CtrlZSuspendsAndFgRedraws)
     probe->type("q");
     EXPECT_EQ(probe->waitForExit(), 0);
 }
+
+TEST_F(ProbeTest, StartingTooSmallShowsTheNoticeFirst)
+{
+    PtySession::Options options;
+    options.environment = folder.environment();
+    options.rows = 24;
+    options.columns = 100;
+    PtySession probe(PROBE_PATH, options);
+    ASSERT_TRUE(probe.waitForRow(1, "Ikkuna on liian pieni."));
+    probe.resize(25, 100);
+    EXPECT_TRUE(probe.waitForRow(5, std::string(16, 'o')));
+    EXPECT_EQ(probe.rowText(1), "Ääkköset: äöå ÄÖÅ");
+}
