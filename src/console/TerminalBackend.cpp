@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <ncursesw/curses.h>
+#include <ncursesw/term.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -86,7 +87,7 @@ bool useUtf8Locale()
 
 std::vector<std::string> wrapWords(const std::string& text, int width)
 {
-    std::vector<std::string> lines;
+    std::vector<std::string> wrapped;
     std::string line;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -96,15 +97,28 @@ std::vector<std::string> wrapWords(const std::string& text, int width)
         const std::string word = text.substr(start, end - start);
         if (!line.empty()
             && static_cast<int>(characterCount(line) + 1 + characterCount(word)) > width) {
-            lines.push_back(line);
+            wrapped.push_back(line);
             line.clear();
         }
         line += (line.empty() ? "" : " ") + word;
         start = end + 1;
     }
     if (!line.empty())
-        lines.push_back(line);
-    return lines;
+        wrapped.push_back(line);
+    return wrapped;
+}
+
+// Whether TERM names a type in the terminfo database that can move the cursor.
+bool terminalCanBeUsed(int fd)
+{
+    int error = 0;
+    if (setupterm(nullptr, fd, &error) != OK)
+        return false;
+    const char* cursorAddress = tigetstr(const_cast<char*>("cup"));
+    const bool usable = cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    cur_term = nullptr;
+    return usable;
 }
 
 void drainWakePipe()
@@ -136,18 +150,18 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(
     // Our handlers go in first, so that ncurses leaves these signals to us.
     installHandlers();
 
-    ::screen* curses = newterm(nullptr, streams.output, streams.input);
+    // The type is looked at first, with nothing sent and no mode changed, so that a refusal
+    // leaves the terminal as it was.
     const char* type = std::getenv("TERM");
-    if (curses && !tigetstr(const_cast<char*>("cup"))) {
-        endwin();
-        delscreen(curses);
-        curses = nullptr;
-    }
+    ::screen* curses = nullptr;
+    if (terminalCanBeUsed(::fileno(streams.output)))
+        curses = newterm(nullptr, streams.output, streams.input);
     if (!curses) {
         restoreHandlers();
         ::close(wakeRead);
         ::close(wakeWrite);
-        failure = std::string("cannot use the terminal type \"") + (type ? type : "") + "\"";
+        failure = type && *type ? std::string("cannot use the terminal type \"") + type + "\""
+                                : std::string("TERM does not say what the terminal is");
         return nullptr;
     }
     backendOpen = true;

@@ -1,3 +1,4 @@
+#include "PtySession.h"
 #include "TestFolder.h"
 
 #include <fcntl.h>
@@ -108,4 +109,25 @@ TEST(Program, WithoutATerminalSaysSoAndEnds)
     EXPECT_EQ(lineCount(outcome.error), 1u) << outcome.error;
     EXPECT_NE(outcome.error.find("terminal"), std::string::npos);
     EXPECT_EQ(outcome.out, "");
+}
+
+TEST(Program, AnUnusableTerminalTypeIsOneLineAndLeavesTheTerminalAlone)
+{
+    TestFolder folder;
+    for (const std::string term : { "nosuchterminal", "dumb", "" }) {
+        SCOPED_TRACE(term);
+        PtySession::Options options;
+        options.environment = { "PATH=/nonexistent", "LANG=C.UTF-8" };
+        if (!term.empty())
+            options.environment.push_back("TERM=" + term);
+        options.folder = folder.path.string();
+        PtySession session(GAME_PATH, options);
+        EXPECT_EQ(session.waitForExit(), 1);
+        EXPECT_EQ(session.transcript().rfind("kurvimestari: ", 0), 0u) << session.transcript();
+        EXPECT_EQ(lineCount(session.transcript()), 1u);
+        EXPECT_EQ(session.transcript().find('\x1b'), std::string::npos);
+        const termios left = session.programSideModes();
+        EXPECT_TRUE(left.c_lflag & ECHO);
+        EXPECT_TRUE(left.c_oflag & ONLCR);
+    }
 }
