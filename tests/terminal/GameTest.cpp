@@ -92,8 +92,9 @@ TEST_F(GameTest, NewGameAsksAgainAndLeadsToTheMainMenu)
 
     ASSERT_TRUE(session->waitForText("VALINTASI:"));
     EXPECT_EQ(session->rowText(2), "Mitäs tallia haluaisit manageroida ???");
-    session->type("5\r"); // not a team: the screen is drawn again
+    session->type("5"); // not a team: the screen is drawn again
     ASSERT_TRUE(session->waitForText("VALINTASI: 5"));
+    session->type("\r");
     ASSERT_TRUE(session->waitFor([&] { return session->findRow("VALINTASI: 5") == 0; }));
     ASSERT_TRUE(session->waitForText("VALINTASI:"));
     session->type("2\r");
