@@ -8,12 +8,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -127,6 +130,7 @@ struct Result {
     std::string term;
     int presents, changes;
     std::size_t sent, full, unchangedSent;
+    bool quit; // the script played through to the end of the game
     double firstFrameMs;
 };
 
@@ -171,15 +175,17 @@ std::optional<Result> measure(const std::string& term)
             GameState state;
             ClockRandom random(1998);
             int steps = 0;
+            bool quit = false;
             try {
                 runGame(console, state, random, Step::NewGame, [&](Step, Step) {
                     if (++steps > 100000)
                         throw InputClosed(1); // a screen that never waits
                 });
+                quit = true;
             } catch (const InputClosed&) {
             }
             result = Result { term, measured.presents, measured.changes, measured.sent,
-                measured.full, measured.unchangedSent,
+                measured.full, measured.unchangedSent, quit,
                 std::chrono::duration<double, std::milli>(measured.firstFrame).count() };
         } else {
             std::fprintf(stderr, "kurvimestari_bench: %s\n", failure.c_str());
@@ -194,16 +200,77 @@ std::optional<Result> measure(const std::string& term)
     return result;
 }
 
+// The real program started in a pseudo-terminal, from a folder without the picture viewer:
+// the time until its first frame is complete (its output then pauses for a second) and its
+// peak memory when it is ended there.
+struct ProcessResult {
+    double firstFrameMs;
+    long peakKiB;
+};
+
+std::optional<ProcessResult> measureProcess()
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path()
+        / ("kurvimestari-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path game = folder / "kurvimestari";
+    std::filesystem::copy_file(GAME_PATH, game, std::filesystem::copy_options::overwrite_existing);
+
+    winsize size {};
+    size.ws_row = screenRows;
+    size.ws_col = screenColumns;
+    int master = -1;
+    const Clock::time_point start = Clock::now();
+    const pid_t child = ::forkpty(&master, nullptr, nullptr, &size);
+    if (child == 0) {
+        char term[] = "TERM=xterm-256color", path[] = "PATH=/nonexistent", lang[] = "LANG=C.UTF-8";
+        char* envp[] = { term, path, lang, nullptr };
+        char* argv[] = { const_cast<char*>(game.c_str()), nullptr };
+        ::execve(game.c_str(), argv, envp);
+        ::_exit(127);
+    }
+    std::optional<ProcessResult> result;
+    if (child > 0) {
+        std::optional<Clock::time_point> lastOutput;
+        char bytes[8192];
+        for (;;) {
+            pollfd watched { master, POLLIN, 0 };
+            if (::poll(&watched, 1, 100) <= 0) {
+                if (lastOutput || Clock::now() - start > std::chrono::seconds(10))
+                    break;
+                continue;
+            }
+            if (::read(master, bytes, sizeof bytes) <= 0)
+                break;
+            lastOutput = Clock::now();
+        }
+        ::kill(child, SIGTERM);
+        int status = 0;
+        rusage usage {};
+        ::wait4(child, &status, 0, &usage);
+        if (lastOutput)
+            result = ProcessResult {
+                std::chrono::duration<double, std::milli>(*lastOutput - start).count(),
+                usage.ru_maxrss
+            };
+        ::close(master);
+    }
+    std::filesystem::remove_all(folder);
+    return result;
+}
+
 } // namespace
 
 int main()
 {
     std::printf("%-16s %8s %8s %12s %12s %8s %10s %10s\n", "terminal", "presents", "changes",
         "bytes/change", "full repaint", "ratio", "unchanged", "1st frame");
+    bool allQuit = true;
     for (const std::string term : { "xterm-256color", "xterm", "linux" }) {
         const std::optional<Result> r = measure(term);
         if (!r)
             return 1;
+        allQuit = allQuit && r->quit;
         const double perChange = r->changes ? double(r->sent) / r->changes : 0.0;
         const double fullPerChange = r->changes ? double(r->full) / r->changes : 0.0;
         std::printf("%-16s %8d %8d %12.0f %12.0f %7.2f%% %10zu %8.2fms\n", r->term.c_str(),
@@ -211,8 +278,15 @@ int main()
             fullPerChange > 0 ? 100.0 * perChange / fullPerChange : 0.0, r->unchangedSent,
             r->firstFrameMs);
     }
+    std::printf("(%s)\n",
+        allQuit ? "every session played through to the closing screen"
+                : "a session ended early: the key script ran out");
+    if (const std::optional<ProcessResult> process = measureProcess())
+        std::printf("the program itself: first frame after %.1f ms, peak memory %ld KiB\n",
+            process->firstFrameMs, process->peakKiB);
     rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak memory (resident): %ld KiB\n", usage.ru_maxrss);
+    std::printf(
+        "this benchmark, all sessions in one process: peak memory %ld KiB\n", usage.ru_maxrss);
     return 0;
 }
