@@ -353,6 +353,7 @@ void TerminalBackend::actOnSignals()
 
 void TerminalBackend::suspend()
 {
+    def_prog_mode();
     endwin();
     std::fflush(streams.output);
     struct sigaction stop { };
@@ -446,6 +447,7 @@ bool TerminalBackend::runCommand(const std::vector<std::string>& arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
+    def_prog_mode();
     endwin();
     std::fflush(streams.output);
     // A Ctrl-Z meanwhile stops the game together with the program, as a shell would.
