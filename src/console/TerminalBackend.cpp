@@ -32,20 +32,21 @@ const std::string smallTerminalNotice
 // Set by the signal handlers, acted on by the waits.
 volatile std::sig_atomic_t quitSignal = 0;
 volatile std::sig_atomic_t suspendRequested = 0;
-volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t resized = 0; // or continued: either way all is drawn again
 // The self-pipe: a signal writes a byte so that a wait in poll wakes up whatever the timing.
 int wakeRead = -1;
 int wakeWrite = -1;
 bool backendOpen = false;
 
-constexpr std::array handledSignals { SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGTSTP, SIGWINCH };
+constexpr std::array handledSignals { SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGTSTP, SIGWINCH,
+    SIGCONT };
 std::array<struct sigaction, handledSignals.size()> previousActions;
 
 void onSignal(int number)
 {
     const int savedErrno = errno;
-    if (number == SIGWINCH)
-        resized = 1;
+    if (number == SIGWINCH || number == SIGCONT)
+        resized = 1; // A stop we did not see coming may have left anything on the terminal.
     else if (number == SIGTSTP)
         suspendRequested = 1;
     else if (quitSignal == 0)
@@ -366,6 +367,7 @@ void TerminalBackend::suspend()
     ::raise(SIGTSTP);
     ::sigaction(SIGTSTP, &ours, nullptr);
     reset_prog_mode();
+    resized = 0;
     takeSize();
 }
 

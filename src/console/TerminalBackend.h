@@ -27,7 +27,7 @@ struct TerminalStreams {
 // The object is the one guard of the terminal: its destructor restores the terminal however the
 // program ends. Signals only set flags that the waits act on: SIGINT, SIGTERM, SIGQUIT and SIGHUP
 // end the game (waitForKey and runCommand throw InputClosed with 128 + the signal's number),
-// SIGTSTP suspends it and SIGWINCH redraws it. Only one may exist at a time.
+// SIGTSTP suspends it, and SIGWINCH or SIGCONT redraw it. Only one may exist at a time.
 class TerminalBackend : public ConsoleBackend {
 public:
     // Takes over the terminal. Without a usable terminal (unknown type, no UTF-8 locale) returns

@@ -81,6 +81,13 @@ TEST_F(ProbeTest, ColoursLookLikeThePcPaletteOnEachTerminalType)
         EXPECT_EQ(indexOf(probe->cell(5, 11).bg), c.lightGreenBackground);
         EXPECT_EQ(probe->cell(4, 2).attrs.bold, 0);
     }
+
+    // Without colours, bright is bold and a background other than black is reverse.
+    auto probe = start("vt100");
+    EXPECT_EQ(probe->cell(4, 15).attrs.bold, 1);
+    EXPECT_EQ(probe->cell(4, 2).attrs.bold, 0);
+    EXPECT_EQ(probe->cell(5, 11).attrs.reverse, 1);
+    EXPECT_EQ(probe->cell(5, 1).attrs.reverse, 0);
 }
 
 TEST_F(ProbeTest, DecodesKeysItself)
@@ -329,4 +336,15 @@ TEST_F(ProbeTest, StartingTooSmallShowsTheNoticeFirst)
     probe.resize(25, 100);
     EXPECT_TRUE(probe.waitForRow(5, std::string(16, 'o')));
     EXPECT_EQ(probe.rowText(1), "Ääkköset: äöå ÄÖÅ");
+}
+
+TEST_F(ProbeTest, AStopFromOutsideRedrawsWhenContinued)
+{
+    auto probe = start();
+    probe->settle(100ms);
+    ::kill(probe->pid(), SIGSTOP);
+    probe->scribble("\x1b[H\x1b[2JSOTKUA"); // something else drew on the terminal meanwhile
+    ::kill(probe->pid(), SIGCONT);
+    EXPECT_TRUE(probe->waitForRow(1, "Ääkköset: äöå ÄÖÅ"));
+    EXPECT_TRUE(probe->waitForRow(5, std::string(16, 'o')));
 }

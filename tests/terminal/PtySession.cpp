@@ -190,6 +190,11 @@ void PtySession::type(std::string_view bytes)
     [[maybe_unused]] const ssize_t sent = ::write(master, bytes.data(), bytes.size());
 }
 
+void PtySession::scribble(std::string_view bytes)
+{
+    vterm_input_write(terminal, bytes.data(), bytes.size());
+}
+
 void PtySession::resize(int rows, int columns)
 {
     rowCount = rows;

@@ -36,6 +36,8 @@ public:
 
     void type(std::string_view bytes);
     void resize(int rows, int columns);
+    // Shows `bytes` on the emulated screen as if some other program had written them.
+    void scribble(std::string_view bytes);
     void closeTerminal(); // the hangup: the terminal side goes away
 
     // Reads the output until `condition` holds or `limit` has passed; returns whether it held.
