@@ -42,7 +42,7 @@ void Console::put(char32_t character)
 {
     wrapIfPending();
     // Only what fits in one cell reaches the screen; anything else would shift the columns.
-    if (!isTypeable(character))
+    if (!isShowable(character))
         character = U'?';
     cells.cell(cells.cursorRow, cells.cursorColumn)
         = Cell { character, currentForeground, currentBackground };

@@ -39,7 +39,7 @@ std::string formatNumber(float value)
         std::string mantissa = digits.substr(0, 1);
         if (digits.size() > 1)
             mantissa += "." + digits.substr(1);
-        char tail[8];
+        char tail[16];
         std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
         return sign + mantissa + tail + " ";
     }

@@ -100,3 +100,8 @@ bool isTypeable(char32_t c)
         return !(c >= 0x483 && c <= 0x489); // Combining marks take no cell of their own.
     return false;
 }
+
+bool isShowable(char32_t c)
+{
+    return isTypeable(c) || (c >= 0x2500 && c <= 0x259F);
+}

@@ -34,3 +34,7 @@ private:
 // A character that may be typed into a line and stored in a name: printable, one cell wide,
 // and from the scripts the screen can show (Latin, Greek, Cyrillic).
 bool isTypeable(char32_t character);
+
+// A character the screen can show in one cell: the typeable ones, and the line-drawing and
+// block characters of the PC text screen.
+bool isShowable(char32_t character);

@@ -2,8 +2,8 @@
 
 #include "console/Console.h"
 #include "game/GameState.h"
-#include "game/Random.h"
 #include "game/Step.h"
 
-// Buying drivers and cars until the empty answer; uses the day.
+// Draws the market and handles one answer: a purchase, or nothing, leads back to the market;
+// the empty answer leaves it, and the visit uses the day.
 Step rallyMarket(Console& console, GameState& state);

@@ -2,8 +2,8 @@
 
 #include "console/Console.h"
 #include "game/GameState.h"
-#include "game/Random.h"
 #include "game/Step.h"
 
-// Selling possessions and hiring the sabotage agents until the empty answer; uses the day.
+// Draws the menu and handles one answer: a sale, the agents, or nothing, leads back to the
+// menu; the empty answer leaves it, and the visit uses the day.
 Step salesMenu(Console& console, GameState& state);

@@ -2,8 +2,7 @@
 
 #include "console/Console.h"
 #include "game/GameState.h"
-#include "game/Random.h"
 #include "game/Step.h"
 
-// The points of all teams in fixed order; gives the day back.
+// The points of all teams in fixed order until a key; gives the day back.
 Step standingsTable(Console& console, GameState& state);

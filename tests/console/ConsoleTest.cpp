@@ -67,9 +67,12 @@ TEST_F(ConsoleTest, PrintingPastTheBottomScrolls)
 
 TEST_F(ConsoleTest, LettersAndBoxCharactersTakeOneCellEach)
 {
-    console.print("┌─ä┐");
-    EXPECT_EQ(console.screen().cell(1, 3).character, U'ä');
-    EXPECT_EQ(console.screen().cursorColumn, 5);
+    console.print("┌─ä┐│└┘");
+    EXPECT_EQ(console.screen().text(1, 1, 7), "┌─ä┐│└┘");
+    EXPECT_EQ(console.screen().cursorColumn, 8);
+    // Anything wider or invisible would shift the columns, so it shows as one "?".
+    console.print("中\x01");
+    EXPECT_EQ(console.screen().text(1, 8, 3), "?? ");
 }
 
 TEST_F(ConsoleTest, PrintNumberUsesTheNumberFormat)
