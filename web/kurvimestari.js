@@ -14,6 +14,7 @@
     const backspaceCode = -2;
     const otherCode = -3;
 
+    const page = document.getElementById('page');
     const frame = document.getElementById('frame');
     const screen = document.getElementById('screen');
     const cursor = document.getElementById('cursor');
@@ -32,62 +33,89 @@
         cells.push(cell);
     }
 
-    // Box lines and blocks, drawn as gradient layers in the text colour. A line is two halves
-    // from the cell's middle, each half a line's width longer, so that corners close.
-    const piece = 'linear-gradient(currentColor, currentColor)';
-    const across = 'calc(50% + var(--line-down) / 2) var(--line-across)';
-    const down = 'var(--line-down) calc(50% + var(--line-across) / 2)';
-    const halves = {
-        up: [down, '50% 0'],
-        down: [down, '50% 100%'],
-        left: [across, '0 50%'],
-        right: [across, '100% 50%'],
-    };
+    // Box lines, blocks and shades are drawn by the page as a picture of the whole cell on the
+    // cell's device pixels, so that lines meet their neighbours at any size. A line is two
+    // halves from the cell's middle, each reaching over the crossing line, so corners close.
     const lines = {
-        0x2500: ['left', 'right'], 0x2501: ['left', 'right'],
-        0x2502: ['up', 'down'], 0x2503: ['up', 'down'],
-        0x250C: ['right', 'down'], 0x250F: ['right', 'down'],
-        0x2510: ['left', 'down'], 0x2513: ['left', 'down'],
-        0x2514: ['up', 'right'], 0x2517: ['up', 'right'],
-        0x2518: ['up', 'left'], 0x251B: ['up', 'left'],
-        0x251C: ['up', 'down', 'right'], 0x2523: ['up', 'down', 'right'],
-        0x2524: ['up', 'down', 'left'], 0x252B: ['up', 'down', 'left'],
-        0x252C: ['left', 'right', 'down'], 0x2533: ['left', 'right', 'down'],
-        0x2534: ['left', 'right', 'up'], 0x253B: ['left', 'right', 'up'],
-        0x253C: ['left', 'right', 'up', 'down'], 0x254B: ['left', 'right', 'up', 'down'],
+        0x2500: 'lr', 0x2501: 'lr', 0x2502: 'ud', 0x2503: 'ud',
+        0x250C: 'rd', 0x250F: 'rd', 0x2510: 'ld', 0x2513: 'ld',
+        0x2514: 'ur', 0x2517: 'ur', 0x2518: 'ul', 0x251B: 'ul',
+        0x251C: 'udr', 0x2523: 'udr', 0x2524: 'udl', 0x252B: 'udl',
+        0x252C: 'lrd', 0x2533: 'lrd', 0x2534: 'lru', 0x253B: 'lru',
+        0x253C: 'lrud', 0x254B: 'lrud',
     };
+    // Blocks as [x, y, width, height] in halves of the cell; shades as the colour's opacity.
     const blocks = {
-        0x2588: ['100% 100%', '0 0'],
-        0x2580: ['100% 50%', '0 0'],
-        0x2584: ['100% 50%', '0 100%'],
-        0x258C: ['50% 100%', '0 0'],
-        0x2590: ['50% 100%', '100% 0'],
+        0x2588: [0, 0, 2, 2], 0x2580: [0, 0, 2, 1], 0x2584: [0, 1, 2, 1],
+        0x258C: [0, 0, 1, 2], 0x2590: [1, 0, 1, 2],
     };
+    const shades = { 0x2591: 0.25, 0x2592: 0.5, 0x2593: 0.75 };
+    const cellPixels = { width: 9, height: 16, across: 2, down: 2 };
+    let drawnCache = new Map();
 
-    function drawnLayers(code) {
+    function drawnRects(code) {
+        const { width, height, across, down } = cellPixels;
+        const x = (width - down) / 2;
+        const y = (height - across) / 2;
         if (lines[code]) {
-            const parts = lines[code].map((name) => halves[name]);
-            return {
-                image: parts.map(() => piece).join(', '),
-                size: parts.map((part) => part[0]).join(', '),
-                position: parts.map((part) => part[1]).join(', '),
+            const halves = {
+                l: [0, y, x + down, across],
+                r: [x, y, width - x, across],
+                u: [x, 0, down, y + across],
+                d: [x, y, down, height - y],
             };
+            return Array.from(lines[code], (side) => halves[side]);
         }
-        if (blocks[code])
-            return { image: piece, size: blocks[code][0], position: blocks[code][1] };
+        if (blocks[code]) {
+            const [left, top, w, h] = blocks[code];
+            const halfWidth = Math.floor(width / 2);
+            const halfHeight = Math.floor(height / 2);
+            const at = (half, whole, count) => (count === 0 ? 0 : count === 1 ? half : whole);
+            const x0 = at(halfWidth, width, left);
+            const y0 = at(halfHeight, height, top);
+            return [[x0, y0, at(halfWidth, width, left + w) - x0, at(halfHeight, height, top + h) - y0]];
+        }
+        if (shades[code])
+            return [[0, 0, width, height]];
         return null;
     }
 
+    // The cell's picture as a CSS image, or null for a character the font draws.
+    function drawnImage(code, colour) {
+        const key = code + '/' + colour;
+        if (drawnCache.has(key))
+            return drawnCache.get(key);
+        const rects = drawnRects(code);
+        let image = null;
+        if (rects) {
+            const opacity = shades[code] ? ` fill-opacity="${shades[code]}"` : '';
+            const svg = `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${cellPixels.width} `
+                + `${cellPixels.height}" preserveAspectRatio="none" shape-rendering="crispEdges">`
+                + `<g fill="${colour}"${opacity}>`
+                + rects.map(([x, y, w, h]) => `<rect x="${x}" y="${y}" width="${w}" height="${h}"/>`).join('')
+                + '</g></svg>';
+            image = `url("data:image/svg+xml,${encodeURIComponent(svg)}")`;
+        }
+        drawnCache.set(key, image);
+        return image;
+    }
+
+    const codes = new Array(rows * columns).fill(0x20);
+
     function setCell(index, code, foreground, background) {
         const cell = cells[index];
+        codes[index] = code;
         cell.textContent = String.fromCodePoint(code);
         cell.style.color = palette[foreground];
         cell.style.backgroundColor = palette[background];
-        const layers = drawnLayers(code);
-        cell.classList.toggle('drawn', layers !== null);
-        cell.style.backgroundImage = layers ? layers.image : '';
-        cell.style.backgroundSize = layers ? layers.size : '';
-        cell.style.backgroundPosition = layers ? layers.position : '';
+        paintDrawn(index);
+    }
+
+    function paintDrawn(index) {
+        const cell = cells[index];
+        const image = drawnImage(codes[index], cell.style.color);
+        cell.classList.toggle('drawn', image !== null);
+        cell.style.backgroundImage = image ?? '';
     }
 
     function draw(updates, cursorRow, cursorColumn, cursorVisible) {
@@ -122,8 +150,20 @@
         frame.style.setProperty('--cell-width', px(cellWidth));
         frame.style.setProperty('--cell-height', px(cellHeight));
         frame.style.setProperty('--line-across', px(lineAcross));
-        frame.style.setProperty('--line-down', px(lineDown));
         frame.style.setProperty('--font-size', px(Math.floor(fontSize * 4) / 4));
+        // The screen starts on a whole device pixel too, or every cell edge would blur.
+        const left = Math.floor((window.innerWidth * ratio - cellWidth * columns) / 2);
+        const top = Math.max(0, Math.floor((window.innerHeight * ratio - cellHeight * rows
+            - status * ratio) / 2));
+        page.style.left = px(Math.max(0, left));
+        page.style.top = px(top);
+        Object.assign(cellPixels, { width: cellWidth, height: cellHeight, across: lineAcross,
+            down: lineDown });
+        drawnCache = new Map();
+        for (let i = 0; i < cells.length; ++i) {
+            if (cells[i].classList.contains('drawn') || drawnRects(codes[i]))
+                paintDrawn(i);
+        }
     }
 
     // The width of one character of the screen's font, per pixel of font size.

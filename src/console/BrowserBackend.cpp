@@ -1,6 +1,7 @@
 #include "console/BrowserBackend.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <emscripten.h>
 
@@ -28,7 +29,20 @@ EM_JS(int, pageHasKey, (), { return Module.page.hasKey() ? 1 : 0; });
 
 EM_JS(int, pageTakeKey, (), { return Module.page.takeKey(); });
 
+// Resolves after `milliseconds` or at a key, which it takes.
+EM_ASYNC_JS(
+    void, pageShowPicture, (const std::uint8_t* rgba, int width, int height, int milliseconds), {
+        const pixels = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4));
+        await Module.page.showPicture(pixels, width, height, milliseconds);
+    });
+
 EM_JS(void, pageFinish, (), { Module.page.finish(); });
+
+int clampedMilliseconds(std::chrono::milliseconds duration)
+{
+    return static_cast<int>(
+        std::clamp<std::chrono::milliseconds::rep>(duration.count(), 0, INT_MAX));
+}
 
 } // namespace
 
@@ -59,10 +73,7 @@ bool BrowserBackend::waitForKey(std::optional<std::chrono::milliseconds> timeout
     // A key already queued needs no trip through the browser's event loop.
     if (pageHasKey() != 0)
         return true;
-    const int milliseconds = timeout
-        ? static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(timeout->count(), 0, INT_MAX))
-        : -1;
-    return pageWaitForKey(milliseconds) != 0;
+    return pageWaitForKey(timeout ? clampedMilliseconds(*timeout) : -1) != 0;
 }
 
 std::optional<Key> BrowserBackend::takeKey()
@@ -90,9 +101,16 @@ std::optional<Key> BrowserBackend::takeKey()
     }
 }
 
-bool BrowserBackend::runCommand(const std::vector<std::string>&)
+bool BrowserBackend::runCommand(const std::vector<std::string>& arguments)
 {
-    return false;
+    return commandRunner && commandRunner(arguments);
+}
+
+void BrowserBackend::showPicture(const std::vector<std::uint8_t>& rgba, int width, int height,
+    std::chrono::milliseconds duration)
+{
+    assert(rgba.size() == static_cast<std::size_t>(width) * height * 4);
+    pageShowPicture(rgba.data(), width, height, clampedMilliseconds(duration));
 }
 
 void BrowserBackend::finish(const Screen& screen)
