@@ -267,6 +267,8 @@
         picture.width = width;
         picture.height = height;
         picture.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+        // Counts the pictures shown, so that one can be told from the next.
+        picture.dataset.count = Number(picture.dataset.count ?? 0) + 1;
         picture.hidden = false;
         if (await waitForKey(milliseconds))
             queue.shift();

@@ -30,8 +30,9 @@ async function typeLine(page, text) {
     await page.keyboard.press('Enter');
 }
 
-function pictureShown(page) {
-    return page.waitForSelector('#picture:not([hidden])', { timeout: 15000 });
+// Waits until the `count`th picture since the page's start is on show.
+function pictureShown(page, count) {
+    return page.waitForSelector(`#picture[data-count="${count}"]:not([hidden])`, { timeout: 15000 });
 }
 
 function pictureGone(page) {
@@ -43,11 +44,11 @@ async function playNewGame(page, name) {
     await waitForText(page, "Kurvimestari '98  V1.0   Loading picture...");
 
     // The three pictures; each ends at a key, and the key goes with it.
-    for (let picture = 0; picture < 3; ++picture) {
-        await pictureShown(page);
+    for (let picture = 1; picture <= 3; ++picture) {
+        await pictureShown(page, picture);
         await page.keyboard.press('Space');
-        await pictureGone(page);
     }
+    await pictureGone(page);
 
     // The credits wait for a key; the name prompt then comes on top of them.
     await page.keyboard.press('Escape');
@@ -90,7 +91,7 @@ test('a new game reaches the main menu, answers menu items and ends with a way t
 
     let rows = await playNewGame(page, name);
     assert.equal(rows[2].slice(0, 44).trimEnd(), ' Rahaa jäljellä: 1000000');
-    assert.equal(rows[3].slice(0, 44).trimEnd(), ' Tallin nimi: Korvalan Talli Oy');
+    assert.equal(rows[3].slice(0, 39).trimEnd(), ' Tallin nimi: Korvalan Talli Oy');
     assert.equal(rows[4].slice(0, 39).trimEnd(), ' Sinun nimesi: ' + name);
     assert.equal(rows[5], ' Päivä / Vuosi:    1 / 1998');
     assert.deepEqual(await cellColours(page, 3, 2), { foreground: 14, background: 0 });
@@ -132,11 +133,11 @@ test('a new game reaches the main menu, answers menu items and ends with a way t
 
     // Quitting shows the closing picture and the boxed closing screen, which stays.
     await typeLine(page, 'q');
-    await pictureShown(page);
+    await pictureShown(page, 4);
     await page.keyboard.press('Enter');
     rows = await waitForText(page, "KURVIMESTARI '98 SW v1.0 THANKS FOR PLAYING !!!");
     assert.equal(rows[0], '    ┌' + '─'.repeat(71) + '┐');
-    assert.equal(rows[1], "    │           KURVIMESTARI '98 SW v1.0 THANKS FOR PLAYING !!!" + ' '.repeat(11) + '│');
+    assert.equal(rows[1], "    │           KURVIMESTARI '98 SW v1.0 THANKS FOR PLAYING !!!" + ' '.repeat(13) + '│');
     assert.deepEqual(await cellColours(page, 1, 5), { foreground: 15, background: 10 });
     assert.deepEqual(await cellColours(page, 2, 17), { foreground: 14, background: 10 });
     await page.waitForSelector('#restart:not([hidden])');
