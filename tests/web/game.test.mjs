@@ -50,16 +50,21 @@ async function playNewGame(page, name) {
     }
     await pictureGone(page);
 
-    // The credits wait for a key; the name prompt then comes on top of them.
+    // The credits wait for a key: not the one that ended the last picture, nor a modifier
+    // alone. The name prompt then comes on top of them.
+    await page.keyboard.press('Shift');
+    await page.waitForTimeout(300);
+    let rows = await rowTexts(page);
+    assert.ok(rows[1].trim().length > 0, 'no credits');
+    assert.ok(!rows.some((row) => row.includes('Annappa nimi')), rows.join('\n'));
     await page.keyboard.press('Escape');
     await waitForText(page, 'Annappa nimi (max. 20 merkkiä) ');
-    // A modifier alone is no key, and Backspace takes back the last letter.
-    await page.keyboard.press('Shift');
+    // Backspace takes back the last letter.
     await page.keyboard.type(name + 'x');
     await page.keyboard.press('Backspace');
     await page.keyboard.press('Enter');
 
-    let rows = await waitForText(page, 'Mitäs tallia haluaisit manageroida ???');
+    rows = await waitForText(page, 'Mitäs tallia haluaisit manageroida ???');
     assert.equal(rows[1], 'Mitäs tallia haluaisit manageroida ???');
     assert.deepEqual(await cellColours(page, 2, 1), { foreground: 14, background: 0 });
     assert.equal(rows[3], '1.  Ltalli');
@@ -107,7 +112,18 @@ test('a new game reaches the main menu, answers menu items and ends with a way t
     assert.deepEqual(await cellColours(page, 23, 1), { foreground: 6, background: 0 });
     await page.screenshot({ path: path.join(screenshots, 'main-menu.png') });
 
-    // Waiting for an answer costs the page no work: no loop spins behind the screen.
+    // Waiting for an answer costs no work: the game does not call the page at all until a
+    // key comes, and the page itself stays nearly idle.
+    await page.evaluate(() => {
+        window.gameCalls = 0;
+        for (const name of Object.keys(Module.page)) {
+            const original = Module.page[name];
+            Module.page[name] = (...args) => {
+                ++window.gameCalls;
+                return original(...args);
+            };
+        }
+    });
     const session = await page.context().newCDPSession(page);
     await session.send('Performance.enable');
     const busy = async () => (await session.send('Performance.getMetrics')).metrics
@@ -115,6 +131,7 @@ test('a new game reaches the main menu, answers menu items and ends with a way t
     const busyBefore = await busy();
     await page.waitForTimeout(1500);
     const busyWhileWaiting = (await busy()) - busyBefore;
+    assert.equal(await page.evaluate(() => window.gameCalls), 0);
     assert.ok(busyWhileWaiting < 0.2, `busy for ${busyWhileWaiting} s of 1.5 s while waiting`);
 
     // Team info gives the day back; training uses it up.
