@@ -1,6 +1,30 @@
 #include "raceday/RivalResults.h"
 
-Step rivalRoundResults(Console&, GameState&, Random&)
+#include <array>
+
+namespace {
+
+struct RivalGroup {
+    int first;
+    int last;
+};
+
+// The rivals race in four fixed groups; one whole group scores after every round.
+constexpr std::array<RivalGroup, 4> rivalGroups = { {
+    { 0, 7 },
+    { 8, 12 },
+    { 13, 17 },
+    { 18, 20 },
+} };
+
+} // namespace
+
+Step rivalRoundResults(Console& console, GameState& state, Random& random)
 {
-    return Step::MainLoopPass; // placeholder
+    // Goes on below the race result, in the colour the race left set.
+    console.printLine("Muutkin tallit ajoivat ajonsa ja saivat pisteitä.");
+    const RivalGroup& group = rivalGroups[static_cast<std::size_t>(randomDraw(random, 4, 0))];
+    for (int rival = group.first; rival <= group.last; ++rival)
+        state.rivalPoints[static_cast<std::size_t>(rival)] += 1;
+    return Step::NewsEvent;
 }

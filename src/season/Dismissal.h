@@ -6,4 +6,4 @@
 #include "game/Step.h"
 
 // The notice of dismissal; the exit screen follows.
-Step dismissal(Console& console, GameState& state);
+Step dismissal(Console& console, const GameState& state);

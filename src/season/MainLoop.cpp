@@ -1,11 +1,131 @@
 #include "season/MainLoop.h"
 
-Step mainLoopPass(Console&, GameState&, Random&)
+#include "game/RivalTeams.h"
+#include "season/ValueLine.h"
+
+#include <string>
+
+namespace {
+
+constexpr float dismissalLimit = -500000;
+
+void drawStatusHeader(Console& console, const GameState& state)
 {
-    return Step::MainLoopPass; // placeholder
+    console.clear();
+    console.setColour(Colour::LightGreen);
+    console.printLine("  ");
+    console.printLine();
+    console.setColour(Colour::Yellow);
+    printValueLine(console, " Rahaa jäljellä:", state.money);
+    console.printLine(" Tallin nimi: " + state.teamName);
+    console.printLine(" Sinun nimesi: " + state.managerName);
+    console.print(" Päivä / Vuosi:   ");
+    console.printNumber(state.day);
+    console.print("/");
+    console.printNumber(state.year);
+    console.endLine();
 }
 
-Step waitKeyReturn(Console&)
+void drawMenu(Console& console, const GameState& state)
 {
-    return Step::MainLoopPass; // placeholder
+    printValueLine(console, " Kokemus:", state.experience);
+    printValueLine(console, " Innostus:", state.enthusiasm);
+    printValueLine(console, " Pisteet:", state.points);
+    printValueLine(console, " Tallin voima:", state.teamStrength);
+
+    console.setColour(Colour::LightBlue);
+    console.printLine();
+    console.printLine(" 1. TIETOJA TALLISTA");
+    console.printLine(" 2. AJA SEURAAVAT AJOT");
+    console.printLine(" 4. MYYNTI- JA EXTRAVALIKOT");
+    console.printLine(" 5. RALLI PÖRSSI");
+    console.printLine(" 6. HARJOITUTA AJAJIA");
+    console.printLine(" 7. PISTETILASTOT");
+    console.setColour(Colour::Blue);
+    console.printLine(" Q. LOPETA PELAAMINEN");
+    console.setColour(Colour::White);
+    console.printLine();
+}
+
+void drawOpponentPreview(Console& console, GameState& state, Random& random)
+{
+    console.setColour(Colour::LightRed);
+    console.locate(3, 45);
+    console.print("VASTAKKAIN ENSI AJOISSA:");
+    // The race round meets the rival shown here, so the draw is kept in the state.
+    state.nextOpponent = static_cast<float>(randomDraw(random, rivalCount, 0));
+    console.locate(4, 40);
+    console.setColour(Colour::Red);
+    console.print(state.teamName);
+    console.locate(5, 40);
+    console.print(rivalTeamName(static_cast<int>(state.nextOpponent)));
+}
+
+// Answers that cost no day hand it back here, as the next pass takes one again.
+Step sameDay(GameState& state)
+{
+    state.day -= 1;
+    return Step::MainLoopPass;
+}
+
+} // namespace
+
+Step mainLoopPass(Console& console, GameState& state, Random& random)
+{
+    state.winChance = state.experience + state.teamStrength + 1;
+    state.day += 1;
+    if (state.money < dismissalLimit)
+        return Step::Dismissal;
+
+    drawStatusHeader(console, state);
+    if (state.day > 6)
+        return Step::WeeklyInvoice;
+
+    drawMenu(console, state);
+    drawOpponentPreview(console, state, random);
+    console.locate(23, 1);
+    console.setColour(Colour::Brown);
+    const std::string menuInput = console.readLine("Valintani : ");
+
+    if (menuInput == "7")
+        return Step::Standings;
+    if (menuInput == "q")
+        return Step::ExitScreen;
+    if (menuInput == "6") {
+        state.experience += 1;
+        return Step::MainLoopPass;
+    }
+    if (menuInput.empty())
+        return sameDay(state);
+    if (menuInput == "4")
+        return Step::SalesMenu;
+    if (menuInput == "kala") {
+        state.money += 100000;
+        return sameDay(state);
+    }
+    if (menuInput == "tuuli") {
+        state.points += 10;
+        return sameDay(state);
+    }
+    if (menuInput == "sauna") {
+        state.teamStrength += 100;
+        return sameDay(state);
+    }
+    if (menuInput == "lumi") {
+        state.experience += 100;
+        return sameDay(state);
+    }
+    if (menuInput == "1")
+        return Step::TeamInfo;
+    if (menuInput == "5")
+        return Step::RallyMarket;
+    if (menuInput == "2")
+        return Step::RaceRound;
+    return Step::WaitKeyReturn;
+}
+
+Step waitKeyReturn(Console& console)
+{
+    console.waitKey();
+    return Step::MainLoopPass;
 }

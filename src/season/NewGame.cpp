@@ -1,6 +1,219 @@
 #include "season/NewGame.h"
 
-Step newGame(Console&, GameState&, Random&)
+#include "console/Utf8.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+struct TeamOffer {
+    std::string_view answer;
+    std::string_view menuLine;
+    std::string_view name;
+};
+
+constexpr std::array<TeamOffer, 4> teamOffers { {
+    { "1", "1.  Ltalli", "Ltalli" },
+    { "2", "2.  Korvalan Talli Oy", "Korvalan Talli Oy" },
+    { "3", "3.  Kossulan POWER", "Kossulan POWER" },
+    { "4", "4.  Talli Cool", "Talli Cool" },
+} };
+
+struct DifficultyLevel {
+    std::string_view answer;
+    float money;
+    float points;
+    float enthusiasm;
+    float experience;
+    float teamStrength;
+};
+
+// Level 3 repeats the new-game values, so applying it changes nothing.
+constexpr std::array<DifficultyLevel, 6> difficultyLevels { {
+    { "1", 10000000, 10, 30, 100, 100 },
+    { "2", 5000000, 8, 25, 70, 90 },
+    { "3", 1000000, 0, 10, 10, 10 },
+    { "4", 500000, -3, 0, 5, 5 },
+    { "5", 200000, -10, 0, 0, 3 },
+    { "6", 10000, -20, 0, 0, 0 },
+} };
+
+constexpr std::size_t managerNameLength = 20;
+
+void showOpeningAndPictures(Console& console)
 {
-    return Step::MainLoopPass; // placeholder
+    console.clear();
+    console.print("Kurvimestari '98  V1.0 ");
+    console.printLine("  Loading picture...  ");
+    console.pause(1);
+    console.clear();
+    console.showPicture("leima.pcx", 6);
+    console.printLine(" Loading picture...");
+    console.showPicture("rutiini.pcx", 5);
+    console.printLine(" Loading picture...");
+    console.showPicture("kansi.pcx", 1000000);
+}
+
+void showCredits(Console& console)
+{
+    struct CreditLine {
+        int row;
+        Colour colour;
+        std::string_view text;
+    };
+    // Headings are indented by four spaces, the lines under them by nine.
+    static constexpr CreditLine lines[] = {
+        { 1, Colour::LightGreen, "" },
+        { 2, Colour::LightGreen, "  KURVIMESTARI '98  -  TEKIJÄT" },
+        { 4, Colour::White, "    PELIN IDEA JA SUUNNITTELU" },
+        { 5, Colour::LightBlue, "         Kurvitiimin suunnittelupöytä" },
+        { 7, Colour::White, "    OHJELMOINTI" },
+        { 8, Colour::Yellow, "         Kurvitiimin koodarit, iltaisin ja viikonloppuisin" },
+        { 10, Colour::White, "    KUVAT JA GRAFIIKKA" },
+        { 11, Colour::LightRed, "         Kurvitiimin piirtäjät ja pikselinviilaajat" },
+        { 13, Colour::White, "    TESTAUS" },
+        { 14, Colour::Green, "         Koko Kurvitiimi, monta kertaa" },
+        { 15, Colour::Green, "         ja vielä kerran varmuuden vuoksi" },
+        { 17, Colour::White, "    TEKSTIT JA UUTISET" },
+        { 18, Colour::LightCyan, "         Kurvitiimin oma Ralli Sanomien toimitus" },
+        { 19, Colour::White, "" },
+        { 20, Colour::White, "    ERITYISKIITOKSET" },
+        { 21, Colour::LightMagenta, "         Kaikille, jotka jaksavat pelata" },
+        { 22, Colour::LightMagenta, "         ja kaikille tuleville Suomen mestareille" },
+    };
+
+    console.setColour(Colour::LightGrey, Colour::Black);
+    console.clear();
+    for (const CreditLine& line : lines) {
+        console.locate(line.row, 1);
+        console.setColour(line.colour, Colour::Black);
+        console.printLine(line.text);
+    }
+    console.waitKey();
+}
+
+std::string readManagerName(Console& console, Random& random)
+{
+    // The credits stay behind the prompt, and every empty answer asks again somewhere else.
+    for (;;) {
+        const int promptRow = randomDraw(random, 20, 1);
+        const int promptCol = randomDraw(random, 40, 1);
+        console.locate(promptRow, promptCol);
+        console.setColour(Colour::Cyan, Colour::Black);
+        const std::string nameInput = console.readLine("Annappa nimi (max. 20 merkkiä) ");
+        if (!nameInput.empty())
+            return firstCharacters(nameInput, managerNameLength);
+    }
+}
+
+void chooseTeam(Console& console, GameState& state)
+{
+    for (;;) {
+        console.setColour(Colour::Black, Colour::Black);
+        console.clear();
+        console.setColour(Colour::Yellow);
+        console.printLine();
+        console.printLine("Mitäs tallia haluaisit manageroida ???");
+        console.setColour(Colour::LightGrey);
+        console.printLine();
+        for (const TeamOffer& offer : teamOffers)
+            console.printLine(offer.menuLine);
+        console.setColour(Colour::DarkGrey);
+        console.printLine();
+        console.printLine(" Valitse, herra " + state.managerName);
+        const std::string teamChoiceInput = console.readLine("VALINTASI: ");
+        for (const TeamOffer& offer : teamOffers) {
+            if (teamChoiceInput == offer.answer) {
+                console.printLine(std::string(offer.name) + " !");
+                console.pause(1);
+                state.teamName = offer.name;
+                state.teamListName = offer.name;
+                return;
+            }
+        }
+    }
+}
+
+void chooseDifficulty(Console& console, GameState& state)
+{
+    console.clear();
+    console.setColour(Colour::Yellow);
+    console.printLine();
+    console.printLine(" Okei kamu. Valise nyt ainakin vaikeusaste. ");
+    console.printLine();
+    console.setColour(Colour::LightGrey);
+    console.printLine(" Suositeltava vaikeusaste on numero 3.");
+    console.setColour(Colour::DarkGrey);
+    console.printLine();
+    console.printLine("1. Naurettavan helppo");
+    console.printLine("2. Iisi homma !");
+    console.setColour(Colour::White);
+    console.printLine("3. Köh, köh ! (PERUSTASO: EI LIIAN VAIKEE EIKÄ HELPPO)");
+    console.setColour(Colour::DarkGrey);
+    console.printLine("4. Elämä on kovaa...");
+    console.printLine("5. Verisen vaikea");
+    console.printLine("6. Sanoin kuvaamattoman vaikea !!! AAARGHH !!!");
+    console.setColour(Colour::LightMagenta);
+    console.printLine();
+
+    // A wrong answer is asked again in the same place; the list stays as it is.
+    for (;;) {
+        console.locate(15, 1);
+        const std::string difficultyInput = console.readLine("", Mark::Question);
+        for (const DifficultyLevel& level : difficultyLevels) {
+            if (difficultyInput == level.answer) {
+                state.money = level.money;
+                state.points = level.points;
+                state.enthusiasm = level.enthusiasm;
+                state.experience = level.experience;
+                state.teamStrength = level.teamStrength;
+                return;
+            }
+        }
+    }
+}
+
+void showJanuaryNewspaper(Console& console, const GameState& state)
+{
+    console.clear();
+    console.setColour(Colour::LightGreen);
+    console.printLine("   RALLI SANOMAT - Tammikuu 1998           HINTA:5.00+ alv.");
+    console.setColour(Colour::LightGrey);
+    console.printLine();
+    console.printLine("Hyvää uutta vuotta vuodelle 98, täältä Ralli Sanomistakin !!!");
+    console.printLine("Nyt on taas vuosi vaihtunut ja monen tallin kuvioissa on tapahtunut");
+    console.printLine("muutoksia. Esimerkiksi Suomen huonoin talli, Ltalli, on värvännyt");
+    console.printLine("uuden managerin hommiin. Managerin vaihdoksen myötä, tallin nimeksi");
+    console.printLine(
+        "laitettiin " + state.teamName + ". Uudella managerilla, " + state.managerName + ", on");
+    console.printLine("paljon vaikeuksia saada talli aisoihin. Ja jos ei saa, potkuthan siitä");
+    console.printLine(
+        "seuraa, kuten edelliselle, Eero T. Hirvelälle. Uuden managerin taidoistahan");
+    console.printLine(
+        "ei tiedetä pirun vertaa, mutta nähdään miten käy. " + state.managerName + " saa");
+    console.printLine("jatkaa uraansa niin kauan kun ei potkita hiiteen. Kenties entisestä");
+    console.printLine("listojen alapään kingistä, riittää poweria Suomen Mestaruuteen. Ja");
+    console.printLine("uusi manageri, jos luet tätä niin lue parit vinkit tuosta alta.");
+    console.printLine("Sinulla on kova työ sillä tämä rupusakki ei osaa mitään. Tallilla EI");
+    console.printLine("kuin yksi kuski ja yksi auto. Käy heti ekana palkkaamassa saboagentit !");
+    console.printLine("Onnea !!! ");
+    console.waitKey();
+}
+
+} // namespace
+
+Step newGame(Console& console, GameState& state, Random& random)
+{
+    // The generator was seeded from the clock when it was made, before the first picture.
+    showOpeningAndPictures(console);
+    showCredits(console);
+    const std::string managerName = readManagerName(console, random);
+
+    state = newGameState();
+    state.managerName = managerName;
+    chooseTeam(console, state);
+    chooseDifficulty(console, state);
+    showJanuaryNewspaper(console, state);
+    return Step::MainLoopPass;
 }

@@ -1,6 +1,141 @@
 #include "season/WeeklyInvoice.h"
 
-Step weeklyInvoice(Console&, GameState&, Random&)
+#include "console/Utf8.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::array<std::string_view, 31> invoiceSenders {
+    "Räkä Pankki",
+    "Soopapankki",
+    "KOP",
+    "Osuus Pankki",
+    "Suomen Veri Pankki",
+    "Disney Bank",
+    "Wertypankki",
+    "PANKKIPankki",
+    "Merita pankki",
+    "Pällipankki",
+    "SököBank",
+    "Osmobank",
+    "POMPOM Bank",
+    "Maailman Pankki Oy",
+    "Varkauden Pankki",
+    "RuotoPank",
+    "Pankki",
+    "RootiBANKKI",
+    "Lärvi PANKKI",
+    "Esso",
+    "KotiPissa Bank",
+    "SumoBank",
+    "FIREBank",
+    "Posti-Pankki",
+    "Kaivos pankki",
+    "Kossupankki",
+    "Suomen Ralli Liitto",
+    "J. Vainikka and Company",
+    "Tyssyn pankki",
+    "Suomen eläkerahasto",
+    "Keinosen RALLI-Shop",
+};
+
+// The twentieth signer is the player's own team, so only nineteen are fixed names.
+constexpr std::array<std::string_view, 19> invoiceSigners {
+    "Irma",
+    "Make",
+    "Esko",
+    "Maija",
+    "Mössy",
+    "Vazu",
+    "Lasse",
+    "Kauko",
+    "Mika",
+    "Martti",
+    "Reda",
+    "Simo",
+    "Vepsu",
+    "Annukka",
+    "Olli",
+    "Vesa",
+    "Pekka",
+    "Kosti",
+    "Routapuro",
+};
+
+constexpr std::array<std::string_view, 5> invoiceReferences {
+    "10A-34C-130",
+    "12C-51A-45B",
+    "120-GG2-E19",
+    "D10-G34-CB9",
+    "17O-014-56G",
+};
+
+constexpr float bankFee = 1000;
+
+// The fixed lines are kept 78 characters wide, as the invoice form is.
+void printFormLine(Console& console, std::string_view text)
 {
-    return Step::MainLoopPass; // placeholder
+    const std::size_t length = characterCount(text);
+    console.print(text);
+    console.printLine(std::string(length < 78 ? 78 - length : 0, ' '));
+}
+
+} // namespace
+
+Step weeklyInvoice(Console& console, GameState& state, Random& random)
+{
+    state.invoiceSlips += 1;
+    state.invoicesReceived += 1;
+
+    console.clear();
+    console.setColour(Colour::White);
+    console.printLine();
+    console.printLine();
+    console.print("       " + state.teamName + " LASKU NRO.");
+    console.printNumber(state.invoicesReceived);
+    console.printLine(std::string(34, ' '));
+    printFormLine(console, " LÄHETTÄJÄ:");
+    printFormLine(console, " SAAJA:");
+    console.print("  Kaikki sinun");
+    console.printNumber(state.drivers);
+    console.printLine(" kuski(asi) haluaa(vat) palkkansa. Ja myös sinun" + std::string(8, ' '));
+    console.print(" ");
+    console.printNumber(state.cars);
+    console.printLine(" rallikaara(t) kaipaa(vat) huoltoa ja korjausta." + std::string(19, ' '));
+    printFormLine(console, "  Pankki verottaa myös lisämaksua 1000 markkaa.");
+    printFormLine(console, "  Yhteensä:");
+    printFormLine(console, "   Terveisin:");
+    printFormLine(console, " VIITE NUMERO:");
+    printFormLine(console, std::string(19, ' ') + "Paina nappia.");
+
+    console.setColour(Colour::Yellow);
+    console.locate(4, 12);
+    console.printLine(invoiceSenders[randomDraw(random, 31, 0)]);
+
+    console.locate(5, 8);
+    state.day = 0;
+    console.printLine(state.managerName);
+
+    console.locate(9, 12);
+    state.invoiceAmount = (state.drivers + state.cars) * state.drivers + 5000;
+    console.printNumber(state.invoiceAmount);
+    console.printLine("+ pankin maksu 1000 markkaa.");
+    state.invoiceAmount += bankFee;
+    state.money -= state.invoiceAmount;
+
+    console.locate(10, 14);
+    const int signer = randomDraw(random, 20, 0);
+    console.printLine(signer < 19 ? invoiceSigners[signer] : std::string_view(state.teamName));
+
+    console.locate(11, 15);
+    console.printLine(invoiceReferences[randomDraw(random, 5, 0)]);
+
+    console.waitKey();
+    // A year holds 48 invoices; the last one hands over to the year end.
+    if (state.invoicesReceived > 47)
+        return Step::YearEnd;
+    return Step::MainLoopPass;
 }

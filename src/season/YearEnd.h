@@ -5,5 +5,26 @@
 #include "game/Random.h"
 #include "game/Step.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One team's place in the year's final ranking.
+struct RankingEntry {
+    std::string name;
+    // The team's points rounded to a whole number, halves to the even one. Values beyond 16 bits
+    // (reachable only by cheating) are kept as they are, so they rank and print truthfully.
+    float points = 0;
+
+    bool operator==(const RankingEntry&) const = default;
+};
+
+// The 22 teams, the player's among the rivals, highest points first. Equal points stand in the
+// order the championship's exchange sort leaves them, which is not always the listed order.
+std::vector<RankingEntry> rankTeams(const GameState& state);
+
+// The prize money that the ranking gives the team named `teamListName`.
+float championshipPrize(const std::vector<RankingEntry>& ranking, std::string_view teamListName);
+
 // The four year-end screens, the prizes and the new year.
 Step yearEnd(Console& console, GameState& state, Random& random);

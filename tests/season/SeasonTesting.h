@@ -1,0 +1,47 @@
+#pragma once
+
+#include "console/HeadlessBackend.h"
+#include "console/Screen.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// A headless backend that keeps every screen the player was shown, and the screen that stood
+// when each outside program was started.
+class RecordingBackend : public HeadlessBackend {
+public:
+    void present(const Screen& screen) override
+    {
+        HeadlessBackend::present(screen);
+        shown.push_back(screen);
+    }
+
+    bool runCommand(const std::vector<std::string>& arguments) override
+    {
+        atCommands.push_back(screen());
+        return HeadlessBackend::runCommand(arguments);
+    }
+
+    std::vector<Screen> shown;
+    std::vector<Screen> atCommands;
+};
+
+// Answers each wait for a key, up to `presses` of them, with one key press, keeping the screen
+// that the player saw while the game waited. Only for screens that wait for single keys.
+class KeyAtEachWait {
+public:
+    KeyAtEachWait(HeadlessBackend& backend, int presses)
+    {
+        backend.setKeySource([this, &backend, presses]() -> std::optional<Key> {
+            if (static_cast<int>(screens.size()) == presses)
+                return std::nullopt;
+            screens.push_back(backend.screen());
+            return Key::other();
+        });
+    }
+    KeyAtEachWait(const KeyAtEachWait&) = delete;
+    KeyAtEachWait& operator=(const KeyAtEachWait&) = delete;
+
+    std::vector<Screen> screens;
+};
