@@ -174,13 +174,16 @@ test('a new game reaches the main menu, answers menu items and ends with a way t
 
 test('the screen fits the window on whole device pixels', async () => {
     const sizes = [
-        { width: 1280, height: 800, deviceScaleFactor: 1 },
-        { width: 700, height: 500, deviceScaleFactor: 2 },
+        { width: 1280, height: 800, deviceScaleFactor: 1, isMobile: false },
+        { width: 700, height: 500, deviceScaleFactor: 2, isMobile: false },
+        // A phone widens its page to fit what overflows it, so the screen must never do that.
+        { width: 412, height: 800, deviceScaleFactor: 3, isMobile: true },
     ];
     for (const size of sizes) {
         const page = await browser.newPage({
             viewport: { width: size.width, height: size.height },
             deviceScaleFactor: size.deviceScaleFactor,
+            isMobile: size.isMobile,
         });
         await page.goto(server.url);
         await waitForText(page, 'Kurvimestari');
@@ -196,9 +199,10 @@ test('the screen fits the window on whole device pixels', async () => {
         assert.ok(box.right <= size.width && box.bottom <= size.height, label);
         // Large enough to fill most of the window's width or height.
         assert.ok(box.right - box.left > size.width * 0.8 || box.bottom - box.top > size.height * 0.7, label);
+        // Layout keeps sixty-fourths of a pixel, so a whole device pixel may be off by that.
         for (const value of [box.left, box.top, box.width, box.height]) {
             const devicePixels = value * size.deviceScaleFactor;
-            assert.ok(Math.abs(devicePixels - Math.round(devicePixels)) < 0.01, `${label}: ${value}`);
+            assert.ok(Math.abs(devicePixels - Math.round(devicePixels)) < 0.05, `${label}: ${value}`);
         }
         await page.close();
     }
