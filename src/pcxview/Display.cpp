@@ -1,0 +1,282 @@
+#include "pcxview/Display.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chafa.h>
+#include <csignal>
+#include <cstring>
+#include <langinfo.h>
+#include <poll.h>
+#include <string_view>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t resized = 0;
+
+// The ways a terminal can show pixels, best first.
+enum class Graphics { Kitty, Iterm, Sixel, Symbols };
+
+void onStop(int)
+{
+    stopRequested = 1;
+}
+void onResize(int)
+{
+    resized = 1;
+}
+
+void writeAll(std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        text.remove_prefix(std::size_t(written));
+    }
+}
+
+struct TerminalSize {
+    int columns = 80;
+    int rows = 25;
+    int cellWidth = 10; // pixels, a common guess when the terminal does not tell
+    int cellHeight = 20;
+};
+
+TerminalSize terminalSize()
+{
+    TerminalSize size;
+    winsize window {};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_col > 0
+        && window.ws_row > 0) {
+        size.columns = window.ws_col;
+        size.rows = window.ws_row;
+        if (window.ws_xpixel >= window.ws_col && window.ws_ypixel >= window.ws_row) {
+            size.cellWidth = window.ws_xpixel / window.ws_col;
+            size.cellHeight = window.ws_ypixel / window.ws_row;
+        }
+    }
+    return size;
+}
+
+Graphics bestGraphics(ChafaTermInfo* info)
+{
+#if CHAFA_MAJOR_VERSION > 1 || (CHAFA_MAJOR_VERSION == 1 && CHAFA_MINOR_VERSION >= 14)
+    switch (chafa_term_info_get_best_pixel_mode(info)) {
+    case CHAFA_PIXEL_MODE_KITTY:
+        return Graphics::Kitty;
+    case CHAFA_PIXEL_MODE_ITERM2:
+        return Graphics::Iterm;
+    case CHAFA_PIXEL_MODE_SIXELS:
+        return Graphics::Sixel;
+    default:
+        return Graphics::Symbols;
+    }
+#else
+    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
+        return Graphics::Kitty;
+    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE))
+        return Graphics::Iterm;
+    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS))
+        return Graphics::Sixel;
+    return Graphics::Symbols;
+#endif
+}
+
+ChafaCanvasMode bestColours(ChafaTermInfo* info)
+{
+#if CHAFA_MAJOR_VERSION > 1 || (CHAFA_MAJOR_VERSION == 1 && CHAFA_MINOR_VERSION >= 14)
+    return chafa_term_info_get_best_canvas_mode(info);
+#else
+    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT))
+        return CHAFA_CANVAS_MODE_TRUECOLOR;
+    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256))
+        return CHAFA_CANVAS_MODE_INDEXED_240; // The first 16 are often set by the user.
+    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_16))
+        return CHAFA_CANVAS_MODE_INDEXED_16;
+    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_8))
+        return CHAFA_CANVAS_MODE_INDEXED_8;
+    return CHAFA_CANVAS_MODE_FGBG;
+#endif
+}
+
+ChafaPixelMode pixelMode(Graphics graphics)
+{
+    switch (graphics) {
+    case Graphics::Kitty:
+        return CHAFA_PIXEL_MODE_KITTY;
+    case Graphics::Iterm:
+        return CHAFA_PIXEL_MODE_ITERM2;
+    case Graphics::Sixel:
+        return CHAFA_PIXEL_MODE_SIXELS;
+    case Graphics::Symbols:
+        break;
+    }
+    return CHAFA_PIXEL_MODE_SYMBOLS;
+}
+
+bool utf8Terminal()
+{
+    const char* codeset = ::nl_langinfo(CODESET);
+    return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+std::string moveTo(int row, int column)
+{
+    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+// Kitty keeps its pictures apart from the text, so clearing the screen leaves them; this
+// removes every picture we placed.
+constexpr std::string_view kittyDeleteAll = "\x1b_Ga=d\x1b\\";
+
+Graphics shownGraphics = Graphics::Symbols;
+
+} // namespace
+
+TerminalHold::TerminalHold()
+{
+    if (::tcgetattr(STDIN_FILENO, &saved) != 0)
+        return;
+    termios raw = saved;
+    raw.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG | IEXTEN);
+    raw.c_iflag &= ~tcflag_t(IXON | ICRNL);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0)
+        return;
+    taken = true;
+    writeAll("\x1b[?1049h\x1b[?25l\x1b[2J");
+}
+
+TerminalHold::~TerminalHold()
+{
+    if (!taken)
+        return;
+    if (shownGraphics == Graphics::Kitty)
+        writeAll(kittyDeleteAll);
+    writeAll("\x1b[0m\x1b[2J\x1b[H\x1b[?25h\x1b[?1049l");
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+
+void drawPicture(const Picture& picture)
+{
+    const TerminalSize size = terminalSize();
+
+    ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
+    const Graphics graphics = bestGraphics(info);
+    // Pixels carry their own palette; the terminal's text colours matter only for symbols.
+    const ChafaCanvasMode colours
+        = graphics == Graphics::Symbols ? bestColours(info) : CHAFA_CANVAS_MODE_TRUECOLOR;
+
+    // The bottom row stays free so that a picture in pixels never scrolls the screen.
+    int columns = size.columns;
+    int rows = std::max(1, size.rows - 1);
+    const float fontRatio = float(size.cellWidth) / float(size.cellHeight);
+    chafa_calc_canvas_geometry(
+        picture.width, picture.height, &columns, &rows, fontRatio, TRUE, FALSE);
+
+    ChafaSymbolMap* symbols = chafa_symbol_map_new();
+    chafa_symbol_map_add_by_tags(symbols,
+        utf8Terminal() ? ChafaSymbolTags(
+            CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER | CHAFA_SYMBOL_TAG_SPACE)
+                       : CHAFA_SYMBOL_TAG_ASCII);
+    ChafaCanvasConfig* config = chafa_canvas_config_new();
+    chafa_canvas_config_set_canvas_mode(config, colours);
+    chafa_canvas_config_set_pixel_mode(config, pixelMode(graphics));
+    chafa_canvas_config_set_geometry(config, columns, rows);
+    chafa_canvas_config_set_cell_geometry(config, size.cellWidth, size.cellHeight);
+    chafa_canvas_config_set_symbol_map(config, symbols);
+
+    ChafaCanvas* canvas = chafa_canvas_new(config);
+    const std::vector<std::uint8_t> rgb = picture.toRgb();
+    chafa_canvas_draw_all_pixels(
+        canvas, CHAFA_PIXEL_RGB8, rgb.data(), picture.width, picture.height, picture.width * 3);
+    GString* printed = chafa_canvas_print(canvas, info);
+
+    const int top = (size.rows - rows) / 2;
+    const int left = (size.columns - columns) / 2;
+    std::string out;
+    if (shownGraphics == Graphics::Kitty)
+        out += kittyDeleteAll;
+    out += "\x1b[0m\x1b[2J";
+    // Symbols come as rows ended by line feeds; each row is placed on its own so that the
+    // picture can be centred. Pixels come as one sequence, drawn from the cursor.
+    std::string_view text(printed->str, printed->len);
+    if (graphics != Graphics::Symbols) {
+        out += moveTo(top, left);
+        out += text;
+    }
+    for (int row = top; graphics == Graphics::Symbols && !text.empty(); ++row) {
+        const std::size_t end = text.find('\n');
+        out += moveTo(row, left);
+        out += text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    out += "\x1b[0m";
+    writeAll(out);
+    shownGraphics = graphics;
+
+    g_string_free(printed, TRUE);
+    chafa_canvas_unref(canvas);
+    chafa_canvas_config_unref(config);
+    chafa_symbol_map_unref(symbols);
+    chafa_term_info_unref(info);
+}
+
+void installSignalHandlers()
+{
+    struct sigaction action { };
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = onStop; // No SA_RESTART: the wait must wake up to see the flag.
+    for (int signal : { SIGINT, SIGTERM, SIGHUP, SIGQUIT })
+        ::sigaction(signal, &action, nullptr);
+    action.sa_handler = onResize;
+    ::sigaction(SIGWINCH, &action, nullptr);
+}
+
+WaitEnd waitForKeyOrTime(std::chrono::seconds time, const Picture& picture)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + time;
+    for (;;) {
+        if (stopRequested)
+            return WaitEnd::Signal;
+        if (resized) {
+            resized = 0;
+            drawPicture(picture);
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return WaitEnd::TimeOut;
+        // Long waits are taken an hour at a time, so the timeout always fits poll's int.
+        const auto slice = std::min<std::chrono::milliseconds>(left, std::chrono::hours(1));
+        pollfd input { STDIN_FILENO, POLLIN, 0 };
+        const int ready = ::poll(&input, 1, int(slice.count()));
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            return WaitEnd::Closed;
+        }
+        if (ready == 0)
+            continue;
+        if (input.revents & POLLIN) {
+            // One read takes the whole of what the key sent, escape sequences included.
+            char keys[64];
+            const ssize_t got = ::read(STDIN_FILENO, keys, sizeof keys);
+            if (got > 0)
+                return WaitEnd::Key;
+            if (got < 0 && errno == EINTR)
+                continue;
+            return WaitEnd::Closed;
+        }
+        return WaitEnd::Closed; // Hung up or in error: there is nobody to wait for.
+    }
+}

@@ -1,0 +1,281 @@
+#include "pcxview/Pcx.h"
+
+#include <algorithm>
+#include <cassert>
+#include <fstream>
+
+namespace {
+
+constexpr std::size_t headerSize = 128;
+constexpr std::size_t paletteSize = 1 + 256 * 3; // the marker byte, then the colours
+constexpr std::uint8_t manufacturer = 0x0A;
+constexpr std::uint8_t paletteMarker = 0x0C;
+constexpr std::uint8_t runFlag = 0xC0;
+constexpr int longestRun = 63;
+
+int readWord(std::span<const std::uint8_t> bytes, std::size_t at)
+{
+    return bytes[at] | (bytes[at + 1] << 8);
+}
+
+void writeWord(std::vector<std::uint8_t>& bytes, std::size_t at, int value)
+{
+    bytes[at] = std::uint8_t(value & 0xFF);
+    bytes[at + 1] = std::uint8_t((value >> 8) & 0xFF);
+}
+
+PcxDecoded failure(std::string error)
+{
+    PcxDecoded decoded;
+    decoded.error = std::move(error);
+    return decoded;
+}
+
+bool supported(PcxFormat format)
+{
+    return (format.bitsPerPixel == 8 && format.planes == 1)
+        || (format.bitsPerPixel == 1 && format.planes >= 1 && format.planes <= 4);
+}
+
+int bytesNeeded(int width, PcxFormat format)
+{
+    return (width * format.bitsPerPixel + 7) / 8;
+}
+
+// Unpacks the run-length stream one byte at a time; a run may go on across lines and planes, as
+// some writers let it.
+class RunReader {
+public:
+    explicit RunReader(std::span<const std::uint8_t> data)
+        : data(data)
+    {
+    }
+
+    // False once the data ends before the byte could be had.
+    bool next(std::uint8_t& byte)
+    {
+        while (runLeft == 0) { // A run of none is harmless: skip it.
+            if (at >= data.size())
+                return false;
+            const std::uint8_t code = data[at++];
+            if ((code & runFlag) == runFlag) {
+                if (at >= data.size())
+                    return false;
+                runLeft = code & ~runFlag;
+                runByte = data[at++];
+            } else {
+                runLeft = 1;
+                runByte = code;
+            }
+        }
+        --runLeft;
+        byte = runByte;
+        return true;
+    }
+
+private:
+    std::span<const std::uint8_t> data;
+    std::size_t at = 0;
+    int runLeft = 0;
+    std::uint8_t runByte = 0;
+};
+
+void appendRuns(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> line)
+{
+    for (std::size_t i = 0; i < line.size();) {
+        const std::uint8_t byte = line[i];
+        std::size_t run = 1;
+        while (i + run < line.size() && line[i + run] == byte && run < longestRun)
+            ++run;
+        if (run > 1 || (byte & runFlag) == runFlag)
+            out.push_back(std::uint8_t(runFlag | run));
+        out.push_back(byte);
+        i += run;
+    }
+}
+
+} // namespace
+
+std::vector<std::uint8_t> Picture::toRgb() const
+{
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(pixels.size() * 3);
+    for (std::uint8_t index : pixels) {
+        const Rgb& colour = palette[index];
+        rgb.push_back(colour.red);
+        rgb.push_back(colour.green);
+        rgb.push_back(colour.blue);
+    }
+    return rgb;
+}
+
+PcxDecoded decodePcx(std::span<const std::uint8_t> file)
+{
+    if (file.empty())
+        return failure("empty file");
+    if (file.size() < headerSize)
+        return failure("file too short for a PCX header");
+    if (file.size() > maxPcxFileSize)
+        return failure("file too large");
+    if (file[0] != manufacturer)
+        return failure("not a PCX file");
+    if (file[1] != 5)
+        return failure("unsupported PCX version " + std::to_string(file[1]) + " (need 5)");
+    if (file[2] != 1)
+        return failure("unsupported PCX encoding " + std::to_string(file[2]) + " (need RLE)");
+
+    const PcxFormat format { file[3], file[65] };
+    if (!supported(format))
+        return failure("unsupported pixel format: " + std::to_string(format.bitsPerPixel)
+            + " bits in " + std::to_string(format.planes) + " planes");
+
+    const int left = readWord(file, 4);
+    const int top = readWord(file, 6);
+    const int right = readWord(file, 8);
+    const int bottom = readWord(file, 10);
+    if (right < left || bottom < top)
+        return failure("picture has no pixels");
+    const int width = right - left + 1;
+    const int height = bottom - top + 1;
+    if (width > maxPictureSide || height > maxPictureSide)
+        return failure("picture too large: " + std::to_string(width) + "x" + std::to_string(height)
+            + " (at most " + std::to_string(maxPictureSide) + " a side)");
+
+    const int bytesPerLine = readWord(file, 66);
+    if (bytesPerLine < bytesNeeded(width, format))
+        return failure("line length too short for the picture's width");
+
+    std::size_t dataEnd = file.size();
+    Picture picture;
+    if (format.bitsPerPixel == 8) {
+        if (file.size() < headerSize + paletteSize
+            || file[file.size() - paletteSize] != paletteMarker)
+            return failure("256-colour palette missing at the end of the file");
+        dataEnd = file.size() - paletteSize;
+        for (std::size_t i = 0; i < 256; ++i) {
+            const std::size_t at = dataEnd + 1 + i * 3;
+            picture.palette[i] = { file[at], file[at + 1], file[at + 2] };
+        }
+    } else {
+        for (std::size_t i = 0; i < 16; ++i) {
+            const std::size_t at = 16 + i * 3;
+            picture.palette[i] = { file[at], file[at + 1], file[at + 2] };
+        }
+    }
+
+    // Two bytes of data unpack to 63 at most, so a file too short for the picture is turned
+    // away before anything is allocated for it.
+    const std::span<const std::uint8_t> data = file.subspan(headerSize, dataEnd - headerSize);
+    const std::uint64_t unpackedSize
+        = std::uint64_t(height) * std::uint64_t(format.planes) * std::uint64_t(bytesPerLine);
+    if (unpackedSize > std::uint64_t(data.size()) * longestRun)
+        return failure("picture data truncated: too little for the picture's size");
+
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.resize(std::size_t(width) * std::size_t(height));
+    std::vector<std::uint8_t> line(std::size_t(format.planes) * std::size_t(bytesPerLine));
+    RunReader reader(data);
+    for (int y = 0; y < height; ++y) {
+        for (std::uint8_t& byte : line) {
+            if (!reader.next(byte))
+                return failure("picture data truncated");
+        }
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t index = 0;
+            if (format.bitsPerPixel == 8) {
+                index = line[std::size_t(x)];
+            } else {
+                for (int plane = 0; plane < format.planes; ++plane) {
+                    const std::uint8_t packed
+                        = line[std::size_t(plane) * std::size_t(bytesPerLine) + std::size_t(x / 8)];
+                    index |= std::uint8_t(((packed >> (7 - x % 8)) & 1) << plane);
+                }
+            }
+            picture.at(x, y) = index;
+        }
+    }
+
+    PcxDecoded decoded;
+    decoded.picture = std::move(picture);
+    decoded.format = format;
+    return decoded;
+}
+
+PcxDecoded loadPcx(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return failure("cannot open " + path);
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return failure("cannot read " + path);
+    if (std::uint64_t(size) > maxPcxFileSize)
+        return failure(path + ": file too large");
+    in.seekg(0, std::ios::beg);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+        return failure("cannot read " + path);
+    PcxDecoded decoded = decodePcx(bytes);
+    if (!decoded.picture)
+        decoded.error = path + ": " + decoded.error;
+    return decoded;
+}
+
+std::vector<std::uint8_t> encodePcx(const Picture& picture, PcxFormat format)
+{
+    assert(supported(format));
+    assert(picture.width >= 1 && picture.width <= maxPictureSide);
+    assert(picture.height >= 1 && picture.height <= maxPictureSide);
+    assert(picture.pixels.size() == std::size_t(picture.width) * std::size_t(picture.height));
+
+    int bytesPerLine = bytesNeeded(picture.width, format);
+    bytesPerLine += bytesPerLine % 2; // Lines are an even number of bytes long.
+
+    std::vector<std::uint8_t> out(headerSize, 0);
+    out[0] = manufacturer;
+    out[1] = 5;
+    out[2] = 1;
+    out[3] = std::uint8_t(format.bitsPerPixel);
+    writeWord(out, 8, picture.width - 1);
+    writeWord(out, 10, picture.height - 1);
+    writeWord(out, 12, 96);
+    writeWord(out, 14, 96);
+    for (std::size_t i = 0; i < 16; ++i) {
+        out[16 + i * 3] = picture.palette[i].red;
+        out[17 + i * 3] = picture.palette[i].green;
+        out[18 + i * 3] = picture.palette[i].blue;
+    }
+    out[65] = std::uint8_t(format.planes);
+    writeWord(out, 66, bytesPerLine);
+    writeWord(out, 68, 1); // colour palette
+
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(bytesPerLine));
+    for (int y = 0; y < picture.height; ++y) {
+        for (int plane = 0; plane < format.planes; ++plane) {
+            std::fill(line.begin(), line.end(), std::uint8_t(0));
+            for (int x = 0; x < picture.width; ++x) {
+                const std::uint8_t index = picture.at(x, y);
+                if (format.bitsPerPixel == 8) {
+                    line[std::size_t(x)] = index;
+                } else {
+                    assert(index < (1 << format.planes));
+                    if ((index >> plane) & 1)
+                        line[std::size_t(x / 8)] |= std::uint8_t(0x80 >> (x % 8));
+                }
+            }
+            appendRuns(out, line);
+        }
+    }
+
+    if (format.bitsPerPixel == 8) {
+        out.push_back(paletteMarker);
+        for (const Rgb& colour : picture.palette) {
+            out.push_back(colour.red);
+            out.push_back(colour.green);
+            out.push_back(colour.blue);
+        }
+    }
+    return out;
+}
