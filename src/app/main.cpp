@@ -4,16 +4,51 @@
 #include "game/Random.h"
 
 #include <cstdio>
+#include <exception>
+#include <string_view>
 #include <unistd.h>
 
-int main()
+namespace {
+
+constexpr std::string_view usage = "Usage: kurvimestari [--help | --version]\n"
+                                   "\n"
+                                   "A rally team manager game in Finnish for an 80x25 terminal.\n"
+                                   "It takes no options: start it in a terminal of at least 80\n"
+                                   "columns and 25 rows with a UTF-8 locale, and play with the\n"
+                                   "keyboard. Ctrl-C ends the game at once.\n"
+                                   "\n"
+                                   "  --help     show this text and exit\n"
+                                   "  --version  show the version and exit\n";
+
+} // namespace
+
+int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        std::fwrite(usage.data(), 1, usage.size(), stdout);
+        return 0;
+    }
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::puts("kurvimestari " KURVIMESTARI_VERSION);
+        return 0;
+    }
+    if (argc > 1) {
+        std::fprintf(
+            stderr, "kurvimestari: unknown argument \"%s\" (see kurvimestari --help)\n", argv[1]);
+        return 2;
+    }
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         std::fputs("kurvimestari: needs a terminal (standard input and output)\n", stderr);
         return 1;
     }
-    TerminalBackend terminal;
-    Console console { terminal };
+
+    std::string failure;
+    std::unique_ptr<TerminalBackend> terminal = TerminalBackend::open(failure);
+    if (!terminal) {
+        std::fprintf(stderr, "kurvimestari: %s\n", failure.c_str());
+        return 1;
+    }
+    Console console { *terminal };
     console.setPictureLocation(locatePictures(executableFolder()));
     GameState state;
     ClockRandom random;
@@ -21,6 +56,12 @@ int main()
         runGame(console, state, random);
     } catch (const InputClosed& closed) {
         return closed.exitStatus;
+    } catch (const std::exception& error) {
+        terminal.reset(); // The message must land on a terminal in its normal state.
+        std::fprintf(stderr, "kurvimestari: %s\n", error.what());
+        return 1;
     }
+    // The closing screen was drawn without a wait, so it is shown once, as it stays.
+    terminal->finish(console.screen());
     return 0;
 }

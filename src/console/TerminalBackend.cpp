@@ -1,7 +1,488 @@
 #include "console/TerminalBackend.h"
 
-// placeholder until the ncursesw backend lands
-void TerminalBackend::present(const Screen&) { }
-bool TerminalBackend::waitForKey(std::optional<std::chrono::milliseconds>) { throw InputClosed(1); }
-std::optional<Key> TerminalBackend::takeKey() { return std::nullopt; }
-bool TerminalBackend::runCommand(const std::vector<std::string>&) { return false; }
+#include "console/Utf8.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// How long an Escape may wait for the rest of its sequence; terminals send a key in one go.
+constexpr std::chrono::milliseconds escapeWait { 50 };
+
+// The exit status of a game whose terminal hung up or whose input ended: as if by SIGHUP.
+constexpr int hangupStatus = 128 + SIGHUP;
+
+const std::string smallTerminalNotice
+    = "Ikkuna on liian pieni. Suurenna se vähintään 80×25 merkin kokoiseksi, niin peli jatkuu.";
+
+// Set by the signal handlers, acted on by the waits.
+volatile std::sig_atomic_t quitSignal = 0;
+volatile std::sig_atomic_t suspendRequested = 0;
+volatile std::sig_atomic_t resized = 0; // or continued: either way all is drawn again
+// The self-pipe: a signal writes a byte so that a wait in poll wakes up whatever the timing.
+int wakeRead = -1;
+int wakeWrite = -1;
+bool backendOpen = false;
+
+constexpr std::array handledSignals { SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGTSTP, SIGWINCH,
+    SIGCONT };
+std::array<struct sigaction, handledSignals.size()> previousActions;
+
+void onSignal(int number)
+{
+    const int savedErrno = errno;
+    if (number == SIGWINCH || number == SIGCONT)
+        resized = 1; // A stop we did not see coming may have left anything on the terminal.
+    else if (number == SIGTSTP)
+        suspendRequested = 1;
+    else if (quitSignal == 0)
+        quitSignal = number;
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t written = ::write(wakeWrite, &byte, 1);
+    errno = savedErrno;
+}
+
+void installHandlers()
+{
+    struct sigaction action { };
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0; // No SA_RESTART: a wait must see EINTR.
+    for (std::size_t i = 0; i < handledSignals.size(); ++i)
+        ::sigaction(handledSignals[i], &action, &previousActions[i]);
+}
+
+void restoreHandlers()
+{
+    for (std::size_t i = 0; i < handledSignals.size(); ++i)
+        ::sigaction(handledSignals[i], &previousActions[i], nullptr);
+}
+
+bool localeIsUtf8()
+{
+    return std::string_view(::nl_langinfo(CODESET)) == "UTF-8";
+}
+
+// The characters' encoding comes from the environment, but it has to be UTF-8.
+bool useUtf8Locale()
+{
+    std::setlocale(LC_CTYPE, "");
+    if (localeIsUtf8())
+        return true;
+    return std::setlocale(LC_CTYPE, "C.UTF-8") && localeIsUtf8();
+}
+
+std::vector<std::string> wrapWords(const std::string& text, int width)
+{
+    std::vector<std::string> wrapped;
+    std::string line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty()
+            && static_cast<int>(characterCount(line) + 1 + characterCount(word)) > width) {
+            wrapped.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    if (!line.empty())
+        wrapped.push_back(line);
+    return wrapped;
+}
+
+// Whether TERM names a type in the terminfo database that can move the cursor.
+bool terminalCanBeUsed(int fd)
+{
+    int error = 0;
+    if (setupterm(nullptr, fd, &error) != OK)
+        return false;
+    const char* cursorAddress = tigetstr(const_cast<char*>("cup"));
+    const bool usable = cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    cur_term = nullptr;
+    return usable;
+}
+
+void drainWakePipe()
+{
+    char bytes[64];
+    while (::read(wakeRead, bytes, sizeof bytes) > 0) { }
+}
+
+} // namespace
+
+std::unique_ptr<TerminalBackend> TerminalBackend::open(
+    std::string& failure, TerminalStreams streams)
+{
+    assert(!backendOpen);
+    if (!useUtf8Locale()) {
+        failure = "needs a UTF-8 locale, and C.UTF-8 is not available";
+        return nullptr;
+    }
+    int wake[2];
+    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        failure = std::string("cannot make a pipe: ") + std::strerror(errno);
+        return nullptr;
+    }
+    wakeRead = wake[0];
+    wakeWrite = wake[1];
+    quitSignal = 0;
+    suspendRequested = 0;
+    resized = 0;
+    // Our handlers go in first, so that ncurses leaves these signals to us.
+    installHandlers();
+
+    // The type is looked at first, with nothing sent and no mode changed, so that a refusal
+    // leaves the terminal as it was.
+    const char* type = std::getenv("TERM");
+    ::screen* curses = nullptr;
+    if (terminalCanBeUsed(::fileno(streams.output)))
+        curses = newterm(nullptr, streams.output, streams.input);
+    if (!curses) {
+        restoreHandlers();
+        ::close(wakeRead);
+        ::close(wakeWrite);
+        failure = type && *type ? std::string("cannot use the terminal type \"") + type + "\""
+                                : std::string("TERM does not say what the terminal is");
+        return nullptr;
+    }
+    backendOpen = true;
+    return std::unique_ptr<TerminalBackend>(new TerminalBackend(streams, curses));
+}
+
+TerminalBackend::TerminalBackend(TerminalStreams streams, ::screen* curses)
+    : streams(streams)
+    , curses(curses)
+    , inputFd(::fileno(streams.input))
+    , outputFd(::fileno(streams.output))
+{
+    if (has_colors()) {
+        start_color();
+        depth = colourDepthFor(COLORS);
+    }
+    cbreak();
+    noecho();
+    nonl();
+    // ncurses would cut an update short whenever a key is waiting; we read the keys ourselves.
+    typeahead(-1);
+    scrollok(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    // Ctrl-S would freeze the output until Ctrl-Q; a game has no use for flow control.
+    termios modes {};
+    if (::tcgetattr(outputFd, &modes) == 0) {
+        modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+        ::tcsetattr(outputFd, TCSANOW, &modes);
+    }
+    def_prog_mode();
+    takeSize();
+}
+
+TerminalBackend::~TerminalBackend()
+{
+    leaveCurses();
+    delscreen(curses);
+    restoreHandlers();
+    ::close(wakeRead);
+    ::close(wakeWrite);
+    wakeRead = -1;
+    wakeWrite = -1;
+    backendOpen = false;
+}
+
+void TerminalBackend::leaveCurses()
+{
+    if (!inCurses)
+        return;
+    endwin();
+    std::fflush(streams.output);
+    inCurses = false;
+}
+
+void TerminalBackend::finish(const Screen& screen)
+{
+    leaveCurses();
+    const std::string text = plainScreen(screen, depth);
+    std::fwrite(text.data(), 1, text.size(), streams.output);
+    std::fflush(streams.output);
+}
+
+short TerminalBackend::colourPair(int foreground, int background)
+{
+    const auto key = std::make_pair(foreground, background);
+    if (auto found = pairs.find(key); found != pairs.end())
+        return found->second;
+    if (pairsUsed + 1 >= COLOR_PAIRS)
+        return 0;
+    ++pairsUsed;
+    init_pair(pairsUsed, static_cast<short>(foreground), static_cast<short>(background));
+    pairs.emplace(key, pairsUsed);
+    return pairsUsed;
+}
+
+namespace {
+
+struct Look {
+    attr_t attributes;
+    short pair;
+};
+
+} // namespace
+
+void TerminalBackend::draw()
+{
+    std::array<Look, colourCount * colourCount> looks;
+    std::array<bool, colourCount * colourCount> known {};
+    const auto lookOf = [&](const Cell& cell) -> const Look& {
+        const auto index = static_cast<std::size_t>(
+            static_cast<int>(cell.foreground) * colourCount + static_cast<int>(cell.background));
+        if (!known[index]) {
+            const TerminalColour colour = terminalColour(cell.foreground, cell.background, depth);
+            attr_t attributes = A_NORMAL;
+            if (colour.bold)
+                attributes |= A_BOLD;
+            if (colour.dim)
+                attributes |= A_DIM;
+            if (colour.reverse)
+                attributes |= A_REVERSE;
+            const short pair = depth == ColourDepth::Monochrome
+                ? 0
+                : colourPair(colour.foreground, colour.background);
+            looks[index] = { attributes, pair };
+            known[index] = true;
+        }
+        return looks[index];
+    };
+
+    std::array<cchar_t, screenColumns> row;
+    for (int r = 1; r <= screenRows; ++r) {
+        for (int c = 1; c <= screenColumns; ++c) {
+            const Cell& cell = shown.cell(r, c);
+            const Look& look = lookOf(cell);
+            const wchar_t text[2] = { static_cast<wchar_t>(cell.character), L'\0' };
+            setcchar(
+                &row[static_cast<std::size_t>(c - 1)], text, look.attributes, look.pair, nullptr);
+        }
+        mvwadd_wchnstr(stdscr, r - 1, 0, row.data(), screenColumns);
+    }
+    wmove(stdscr, shown.cursorRow - 1, std::min(shown.cursorColumn, screenColumns) - 1);
+    if (!shown.cursorVisible)
+        curs_set(0);
+    wnoutrefresh(stdscr);
+    doupdate();
+    if (shown.cursorVisible)
+        curs_set(1);
+}
+
+void TerminalBackend::drawNotice()
+{
+    werase(stdscr);
+    const short pair = depth == ColourDepth::Monochrome ? 0 : colourPair(7, 0);
+    wattr_set(stdscr, A_NORMAL, pair, nullptr);
+    int line = 0;
+    for (const std::string& text : wrapWords(smallTerminalNotice, std::max(COLS, 1))) {
+        if (line >= LINES)
+            break;
+        mvwaddstr(stdscr, line++, 0, text.c_str());
+    }
+    wattr_set(stdscr, A_NORMAL, 0, nullptr);
+    curs_set(0);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void TerminalBackend::redraw()
+{
+    clearok(curscr, TRUE);
+    werase(stdscr);
+    if (tooSmall)
+        drawNotice();
+    else if (hasScreen)
+        draw();
+    else
+        doupdate();
+}
+
+void TerminalBackend::takeSize()
+{
+    winsize size {};
+    if (::ioctl(outputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        resize_term(size.ws_row, size.ws_col);
+    tooSmall = LINES < screenRows || COLS < screenColumns;
+    redraw();
+}
+
+void TerminalBackend::present(const Screen& screen)
+{
+    shown = screen;
+    hasScreen = true;
+    if (inCurses && !tooSmall)
+        draw();
+}
+
+void TerminalBackend::actOnSignals()
+{
+    if (quitSignal != 0)
+        throw InputClosed(128 + quitSignal);
+    if (suspendRequested != 0) {
+        suspendRequested = 0;
+        suspend();
+    }
+    if (resized != 0) {
+        resized = 0;
+        takeSize();
+    }
+}
+
+void TerminalBackend::suspend()
+{
+    def_prog_mode();
+    endwin();
+    std::fflush(streams.output);
+    struct sigaction stop { };
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction ours { };
+    ::sigaction(SIGTSTP, &stop, &ours);
+    // Stops here until the shell continues us. A process group without a shell to continue it
+    // is not stopped by the kernel at all, and simply goes on.
+    ::raise(SIGTSTP);
+    ::sigaction(SIGTSTP, &ours, nullptr);
+    reset_prog_mode();
+    resized = 0;
+    takeSize();
+}
+
+void TerminalBackend::readInput()
+{
+    char bytes[256];
+    const ssize_t count = ::read(inputFd, bytes, sizeof bytes);
+    if (count > 0) {
+        for (const Key& key : parser.feed(std::string_view(bytes, static_cast<std::size_t>(count))))
+            if (!tooSmall)
+                keys.push_back(key);
+        return;
+    }
+    if (count < 0 && (errno == EINTR || errno == EAGAIN))
+        return;
+    throw InputClosed(hangupStatus); // End of input, or EIO after a hangup.
+}
+
+bool TerminalBackend::waitForKey(std::optional<std::chrono::milliseconds> timeout)
+{
+    using Clock = std::chrono::steady_clock;
+    // Only the time the game can be seen counts towards a pause.
+    auto remaining = timeout.value_or(std::chrono::milliseconds::zero());
+    auto last = Clock::now();
+    for (;;) {
+        // The size changes only in actOnSignals, so it still tells what the player saw since
+        // `last`; the time suspended in it does not count either.
+        if (!tooSmall)
+            remaining -= std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last);
+        actOnSignals();
+        last = Clock::now();
+        if (!keys.empty())
+            return true;
+        if (timeout && !tooSmall && remaining <= std::chrono::milliseconds::zero())
+            return false;
+
+        int wait = -1;
+        if (timeout && !tooSmall)
+            wait = static_cast<int>(std::max<long long>(remaining.count(), 1));
+        if (parser.pending())
+            wait = wait < 0 ? static_cast<int>(escapeWait.count())
+                            : std::min(wait, static_cast<int>(escapeWait.count()));
+
+        pollfd watched[2] = { { inputFd, POLLIN, 0 }, { wakeRead, POLLIN, 0 } };
+        const int ready = ::poll(watched, 2, wait);
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            throw InputClosed(hangupStatus);
+        }
+        if (ready == 0) {
+            if (std::optional<Key> key = parser.flush(); key && !tooSmall)
+                keys.push_back(*key);
+            continue;
+        }
+        if (watched[1].revents != 0)
+            drainWakePipe();
+        if (watched[0].revents != 0)
+            readInput();
+    }
+}
+
+std::optional<Key> TerminalBackend::takeKey()
+{
+    if (keys.empty())
+        return std::nullopt;
+    const Key key = keys.front();
+    keys.pop_front();
+    return key;
+}
+
+bool TerminalBackend::runCommand(const std::vector<std::string>& arguments)
+{
+    actOnSignals();
+    if (arguments.empty())
+        return false;
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    def_prog_mode();
+    endwin();
+    std::fflush(streams.output);
+    // A Ctrl-Z meanwhile stops the game together with the program, as a shell would.
+    struct sigaction stop { };
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction ours { };
+    ::sigaction(SIGTSTP, &stop, &ours);
+
+    bool succeeded = false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        for (int number : handledSignals)
+            ::signal(number, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    if (child > 0) {
+        int status = 0;
+        pid_t ended;
+        do
+            ended = ::waitpid(child, &status, 0);
+        while (ended < 0 && errno == EINTR);
+        succeeded = ended == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    ::sigaction(SIGTSTP, &ours, nullptr);
+
+    reset_prog_mode();
+    resized = 0;
+    takeSize(); // The program drew on the terminal, so all of the screen is sent again.
+    actOnSignals();
+    return succeeded;
+}

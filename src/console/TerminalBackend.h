@@ -1,12 +1,82 @@
 #pragma once
 
 #include "console/ConsoleBackend.h"
+#include "console/KeyParser.h"
+#include "console/TerminalColours.h"
 
-// The player's terminal, through ncursesw.
+#include <array>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+struct screen; // ncurses' own
+
+// The terminal to take over: standard input and output unless told otherwise.
+struct TerminalStreams {
+    std::FILE* input = stdin;
+    std::FILE* output = stdout;
+};
+
+// The player's terminal, through ncursesw. The virtual screen is drawn at the top left of the
+// terminal and sent once per present, as the changes since the last one. Keys are read from the
+// input descriptor directly and decoded here, so that a stray byte can never block the input.
+//
+// The object is the one guard of the terminal: its destructor restores the terminal however the
+// program ends. Signals only set flags that the waits act on: SIGINT, SIGTERM, SIGQUIT and SIGHUP
+// end the game (waitForKey and runCommand throw InputClosed with 128 + the signal's number),
+// SIGTSTP suspends it, and SIGWINCH or SIGCONT redraw it. Only one may exist at a time.
 class TerminalBackend : public ConsoleBackend {
 public:
+    // Takes over the terminal. Without a usable terminal (unknown type, no UTF-8 locale) returns
+    // nothing and tells why in `failure`; the terminal is then left as it was.
+    static std::unique_ptr<TerminalBackend> open(
+        std::string& failure, TerminalStreams streams = {});
+
+    ~TerminalBackend() override;
+    TerminalBackend(const TerminalBackend&) = delete;
+    TerminalBackend& operator=(const TerminalBackend&) = delete;
+
     void present(const Screen& screen) override;
     bool waitForKey(std::optional<std::chrono::milliseconds> timeout) override;
     std::optional<Key> takeKey() override;
     bool runCommand(const std::vector<std::string>& arguments) override;
+
+    // Gives the terminal back for good and prints `screen` on its normal screen with plain colour
+    // escapes, so that the last screen stays visible above the shell's prompt.
+    void finish(const Screen& screen);
+
+    ColourDepth colourDepth() const { return depth; }
+
+private:
+    TerminalBackend(TerminalStreams streams, ::screen* curses);
+
+    void startCurses();
+    void leaveCurses();
+    void actOnSignals();
+    void suspend();
+    void takeSize();
+    void redraw();
+    void draw();
+    void drawNotice();
+    void readInput();
+    short colourPair(int foreground, int background);
+
+    TerminalStreams streams;
+    ::screen* curses;
+    int inputFd;
+    int outputFd;
+    bool inCurses = true;
+    bool tooSmall = false;
+    ColourDepth depth = ColourDepth::Monochrome;
+
+    Screen shown;
+    bool hasScreen = false;
+    KeyParser parser;
+    std::deque<Key> keys;
+
+    std::map<std::pair<int, int>, short> pairs;
+    short pairsUsed = 0;
 };

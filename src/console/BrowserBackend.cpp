@@ -1,0 +1,122 @@
+#include "console/BrowserBackend.h"
+
+#include <algorithm>
+#include <cassert>
+#include <climits>
+#include <emscripten.h>
+
+// The page's side lives in web/kurvimestari.js as Module.page. Keys come over as one number:
+// 0 for none, a code point for a character, or one of the negative codes below.
+namespace {
+
+constexpr int noKey = 0;
+constexpr int enterCode = -1;
+constexpr int backspaceCode = -2;
+constexpr int otherCode = -3;
+
+// Four numbers per changed cell: index (row-major from 0), code point, foreground, background.
+EM_JS(void, pageDraw,
+    (const int* updates, int count, int cursorRow, int cursorColumn, int cursorVisible), {
+        Module.page.draw(HEAP32.subarray(updates >> 2, (updates >> 2) + count * 4), cursorRow,
+            cursorColumn, cursorVisible != 0);
+    });
+
+// Resolves when a key is queued (1) or after `milliseconds` (0); a negative time never ends.
+EM_ASYNC_JS(int, pageWaitForKey, (int milliseconds),
+    { return await Module.page.waitForKey(milliseconds); });
+
+EM_JS(int, pageHasKey, (), { return Module.page.hasKey() ? 1 : 0; });
+
+EM_JS(int, pageTakeKey, (), { return Module.page.takeKey(); });
+
+// Resolves after `milliseconds` or at a key, which it takes.
+EM_ASYNC_JS(
+    void, pageShowPicture, (const std::uint8_t* rgba, int width, int height, int milliseconds), {
+        const pixels = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4));
+        await Module.page.showPicture(pixels, width, height, milliseconds);
+    });
+
+EM_JS(void, pageFinish, (), { Module.page.finish(); });
+
+int clampedMilliseconds(std::chrono::milliseconds duration)
+{
+    return static_cast<int>(
+        std::clamp<std::chrono::milliseconds::rep>(duration.count(), 0, INT_MAX));
+}
+
+} // namespace
+
+void BrowserBackend::present(const Screen& screen)
+{
+    std::vector<int> updates;
+    for (int row = 1; row <= screenRows; ++row) {
+        for (int column = 1; column <= screenColumns; ++column) {
+            const Cell& cell = screen.cell(row, column);
+            if (drawnOnce && cell == shown.cell(row, column))
+                continue;
+            updates.push_back((row - 1) * screenColumns + (column - 1));
+            updates.push_back(static_cast<int>(cell.character));
+            updates.push_back(static_cast<int>(cell.foreground));
+            updates.push_back(static_cast<int>(cell.background));
+        }
+    }
+    shown = screen;
+    drawnOnce = true;
+    // A cursor parked behind the 80th column is shown on the last one.
+    pageDraw(updates.data(), static_cast<int>(updates.size() / 4), screen.cursorRow,
+        std::min(screen.cursorColumn, screenColumns), screen.cursorVisible ? 1 : 0);
+}
+
+bool BrowserBackend::waitForKey(std::optional<std::chrono::milliseconds> timeout)
+{
+    emptyTakes = 0;
+    // A key already queued needs no trip through the browser's event loop.
+    if (pageHasKey() != 0)
+        return true;
+    return pageWaitForKey(timeout ? clampedMilliseconds(*timeout) : -1) != 0;
+}
+
+std::optional<Key> BrowserBackend::takeKey()
+{
+    const int code = pageTakeKey();
+    if (code == noKey) {
+        // A screen that polls for keys without waiting would hold the browser for good; after
+        // a run of empty reads, give the page a frame to draw and to take keys.
+        if (++emptyTakes >= 100) {
+            emptyTakes = 0;
+            pageWaitForKey(16);
+        }
+        return std::nullopt;
+    }
+    emptyTakes = 0;
+    switch (code) {
+    case enterCode:
+        return Key::enter();
+    case backspaceCode:
+        return Key::backspace();
+    case otherCode:
+        return Key::other();
+    default:
+        return Key::text(static_cast<char32_t>(code));
+    }
+}
+
+bool BrowserBackend::runCommand(const std::vector<std::string>& arguments)
+{
+    return commandRunner && commandRunner(arguments);
+}
+
+void BrowserBackend::showPicture(const std::vector<std::uint8_t>& rgba, int width, int height,
+    std::chrono::milliseconds duration)
+{
+    assert(rgba.size() == static_cast<std::size_t>(width) * height * 4);
+    pageShowPicture(rgba.data(), width, height, clampedMilliseconds(duration));
+}
+
+void BrowserBackend::finish(const Screen& screen)
+{
+    Screen last = screen;
+    last.cursorVisible = false;
+    present(last);
+    pageFinish();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "console/ConsoleBackend.h"
+
+#include <cstdint>
+#include <functional>
+
+// The console drawn in a browser page (web/kurvimestari.js). The page keeps the cells on show
+// and queues the keys; every wait hands control back to the browser until a key or a timer
+// wakes the game, so a waiting game costs no CPU.
+class BrowserBackend : public ConsoleBackend {
+public:
+    // Sends the page only the cells that changed since the last present, and the cursor.
+    void present(const Screen& screen) override;
+    bool waitForKey(std::optional<std::chrono::milliseconds> timeout) override;
+    std::optional<Key> takeKey() override;
+    // Hands the command to the runner set below; without one every command fails, as a
+    // missing program would. A page can run no programs of its own.
+    bool runCommand(const std::vector<std::string>& arguments) override;
+
+    using CommandRunner = std::function<bool(const std::vector<std::string>&)>;
+    void setCommandRunner(CommandRunner runner) { commandRunner = std::move(runner); }
+
+    // Shows a picture of RGBA pixels over the screen for `duration`, or until a key, which it
+    // takes. The screen is back as it was afterwards.
+    void showPicture(const std::vector<std::uint8_t>& rgba, int width, int height,
+        std::chrono::milliseconds duration);
+
+    // Shows the final screen without a cursor and lets the page offer a new game.
+    void finish(const Screen& screen);
+
+private:
+    CommandRunner commandRunner;
+    Screen shown;
+    bool drawnOnce = false;
+    int emptyTakes = 0;
+};

@@ -1,0 +1,171 @@
+#include "console/TerminalColours.h"
+
+#include "console/Utf8.h"
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+struct Rgb {
+    int red, green, blue;
+};
+
+constexpr std::array<Rgb, colourCount> vgaPalette { {
+    { 0x00, 0x00, 0x00 },
+    { 0x00, 0x00, 0xAA },
+    { 0x00, 0xAA, 0x00 },
+    { 0x00, 0xAA, 0xAA },
+    { 0xAA, 0x00, 0x00 },
+    { 0xAA, 0x00, 0xAA },
+    { 0xAA, 0x55, 0x00 },
+    { 0xAA, 0xAA, 0xAA },
+    { 0x55, 0x55, 0x55 },
+    { 0x55, 0x55, 0xFF },
+    { 0x55, 0xFF, 0x55 },
+    { 0x55, 0xFF, 0xFF },
+    { 0xFF, 0x55, 0x55 },
+    { 0xFF, 0x55, 0xFF },
+    { 0xFF, 0xFF, 0x55 },
+    { 0xFF, 0xFF, 0xFF },
+} };
+
+Rgb xterm256(int index)
+{
+    if (index >= 232) {
+        const int grey = 8 + 10 * (index - 232);
+        return { grey, grey, grey };
+    }
+    constexpr std::array<int, 6> levels { 0, 95, 135, 175, 215, 255 };
+    const int cube = index - 16;
+    return { levels[cube / 36], levels[cube / 6 % 6], levels[cube % 6] };
+}
+
+int distance(const Rgb& a, const Rgb& b)
+{
+    const int red = a.red - b.red;
+    const int green = a.green - b.green;
+    const int blue = a.blue - b.blue;
+    return red * red + green * green + blue * blue;
+}
+
+int number(Colour colour)
+{
+    return static_cast<int>(colour);
+}
+
+} // namespace
+
+ColourDepth colourDepthFor(int colours)
+{
+    if (colours >= 256)
+        return ColourDepth::Full;
+    if (colours >= 16)
+        return ColourDepth::Sixteen;
+    if (colours >= 8)
+        return ColourDepth::Eight;
+    return ColourDepth::Monochrome;
+}
+
+int ansiColour(Colour colour)
+{
+    // Bit 0 is blue on a PC and red in ANSI; bit 2 the other way round.
+    const int pc = number(colour);
+    return (pc & 0b1010) | ((pc & 1) << 2) | ((pc >> 2) & 1);
+}
+
+int nearestXterm256(Colour colour)
+{
+    const Rgb& wanted = vgaPalette[static_cast<std::size_t>(number(colour))];
+    int best = 16;
+    for (int index = 17; index < 256; ++index)
+        if (distance(xterm256(index), wanted) < distance(xterm256(best), wanted))
+            best = index;
+    return best;
+}
+
+TerminalColour terminalColour(Colour foreground, Colour background, ColourDepth depth)
+{
+    const bool brightForeground = number(foreground) >= 8;
+    switch (depth) {
+    case ColourDepth::Full:
+        return { nearestXterm256(foreground), nearestXterm256(background) };
+    case ColourDepth::Sixteen:
+        return { ansiColour(foreground), ansiColour(background) };
+    case ColourDepth::Eight: {
+        TerminalColour shown { ansiColour(foreground) & 7, ansiColour(background) & 7 };
+        if (foreground == Colour::DarkGrey) {
+            // Bold black vanishes on black where bold does not brighten; dim white stays grey.
+            shown.foreground = 7;
+            shown.dim = true;
+        } else {
+            shown.bold = brightForeground;
+        }
+        return shown;
+    }
+    case ColourDepth::Monochrome:
+        break;
+    }
+    TerminalColour shown;
+    shown.bold = brightForeground;
+    shown.reverse = background != Colour::Black;
+    return shown;
+}
+
+std::string selectGraphics(const TerminalColour& colour, ColourDepth depth)
+{
+    std::string codes = "0";
+    if (colour.bold)
+        codes += ";1";
+    if (colour.dim)
+        codes += ";2";
+    if (colour.reverse)
+        codes += ";7";
+    const auto add = [&](int index, int normalBase, int brightBase, int extendedCode) {
+        if (index < 0)
+            return;
+        if (depth == ColourDepth::Full)
+            codes += ";" + std::to_string(extendedCode) + ";5;" + std::to_string(index);
+        else if (index < 8)
+            codes += ";" + std::to_string(normalBase + index);
+        else
+            codes += ";" + std::to_string(brightBase + index - 8);
+    };
+    add(colour.foreground, 30, 90, 38);
+    add(colour.background, 40, 100, 48);
+    return "\x1b[" + codes + "m";
+}
+
+std::string plainScreen(const Screen& screen, ColourDepth depth)
+{
+    const auto blank = [](const Cell& cell) {
+        return cell.character == U' ' && cell.background == Colour::Black;
+    };
+    const auto lastUsedColumn = [&](int row) {
+        int column = screenColumns;
+        while (column > 0 && blank(screen.cell(row, column)))
+            --column;
+        return column;
+    };
+    int lastRow = screenRows;
+    while (lastRow > 0 && lastUsedColumn(lastRow) == 0)
+        --lastRow;
+
+    std::string text;
+    for (int row = 1; row <= lastRow; ++row) {
+        const Cell* previous = nullptr;
+        for (int column = 1, end = lastUsedColumn(row); column <= end; ++column) {
+            const Cell& cell = screen.cell(row, column);
+            if (!previous || previous->foreground != cell.foreground
+                || previous->background != cell.background)
+                text += selectGraphics(
+                    terminalColour(cell.foreground, cell.background, depth), depth);
+            appendUtf8(text, cell.character);
+            previous = &cell;
+        }
+        if (previous)
+            text += "\x1b[0m";
+        text += '\n';
+    }
+    return text;
+}

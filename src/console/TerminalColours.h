@@ -1,0 +1,43 @@
+#pragma once
+
+#include "console/Colour.h"
+#include "console/Screen.h"
+
+#include <string>
+
+// How many colours a terminal can show, as far as the game cares.
+enum class ColourDepth {
+    Monochrome,
+    Eight, // ANSI 0-7: bright foregrounds drawn bold
+    Sixteen, // ANSI 0-15
+    Full, // the xterm 256-colour palette
+};
+
+ColourDepth colourDepthFor(int colours);
+
+// One pair of game colours as a terminal shows it: colour numbers of the terminal's own palette
+// (none on a monochrome one) and the attributes that stand in for missing colours.
+struct TerminalColour {
+    int foreground = -1;
+    int background = -1;
+    bool bold = false;
+    bool dim = false;
+    bool reverse = false;
+
+    bool operator==(const TerminalColour&) const = default;
+};
+
+// A PC colour as ANSI numbers it: same brightness, but blue and red (and cyan and brown) trade
+// places.
+int ansiColour(Colour colour);
+// The colour of the xterm 256-colour palette's fixed part (16-255) nearest to the PC colour.
+int nearestXterm256(Colour colour);
+
+TerminalColour terminalColour(Colour foreground, Colour background, ColourDepth depth);
+
+// The escape sequence that selects `colour` from a clean state (plain SGR, no terminfo).
+std::string selectGraphics(const TerminalColour& colour, ColourDepth depth);
+
+// The screen as text with colour escapes, for a terminal's normal scrolling screen: rows and
+// cells left blank on black at the ends are left out, and the colours are reset at the end.
+std::string plainScreen(const Screen& screen, ColourDepth depth);

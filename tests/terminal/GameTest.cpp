@@ -1,0 +1,265 @@
+#include "PtySession.h"
+#include "TestFolder.h"
+
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The game copied into a folder of its own with no viewer beside it and none on PATH, so that
+// the pictures stay out of the way.
+struct GameTest : ::testing::Test {
+    GameTest()
+    {
+        std::filesystem::copy_file(GAME_PATH, game);
+        std::filesystem::permissions(game, std::filesystem::perms::owner_all);
+    }
+
+    std::unique_ptr<PtySession> start(const std::string& term = "xterm-256color")
+    {
+        PtySession::Options options;
+        options.environment = folder.environment(term);
+        options.folder = folder.path.string();
+        return std::make_unique<PtySession>(game.string(), options);
+    }
+
+    TestFolder folder;
+    std::filesystem::path game = folder.path / "bin" / "kurvimestari";
+};
+
+testing::AssertionResult failed(const PtySession& session, const std::string& waitingFor)
+{
+    std::string screen;
+    for (int row = 1; row <= session.rows(); ++row)
+        screen += session.rowText(row) + "\n";
+    return testing::AssertionFailure() << "no " << waitingFor << " on the screen:\n" << screen;
+}
+
+// Plays from the start to the first main menu. The game is left waiting at its prompt.
+testing::AssertionResult playToMainMenu(PtySession& session, const std::string& team = "2")
+{
+    // The credits fill the screen down to row 22 and wait for a key.
+    if (!session.waitFor([&] { return !session.rowText(22).empty(); }, 10s))
+        return failed(session, "credits");
+    session.waitUntilQuiet();
+    session.type(" ");
+    if (!session.waitForText("Annappa nimi (max. 20 merkkiä)"))
+        return failed(session, "name prompt");
+    session.type("Testaaja\r");
+    if (!session.waitForText("VALINTASI:"))
+        return failed(session, "team choice");
+    session.type(team + "\r");
+    if (!session.waitForRow(15, "?"))
+        return failed(session, "difficulty prompt");
+    session.type("3\r");
+    if (!session.waitForText("RALLI SANOMAT - Tammikuu 1998"))
+        return failed(session, "newspaper");
+    session.waitUntilQuiet();
+    session.type(" ");
+    if (!session.waitForRow(23, "Valintani :"))
+        return failed(session, "main menu");
+    session.waitUntilQuiet();
+    return testing::AssertionSuccess();
+}
+
+int indexOf(const VTermColor& colour)
+{
+    return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -1;
+}
+
+std::string dayLine(int day)
+{
+    return " Päivä / Vuosi:    " + std::to_string(day) + " / 1998";
+}
+
+} // namespace
+
+TEST_F(GameTest, NewGameAsksAgainAndLeadsToTheMainMenu)
+{
+    auto session = start();
+    ASSERT_TRUE(session->waitFor([&] { return !session->rowText(22).empty(); }, 10s));
+    session->waitUntilQuiet();
+    session->type(" ");
+    ASSERT_TRUE(session->waitForText("Annappa nimi (max. 20 merkkiä)"));
+    session->type("\r"); // an empty name is asked for again, over the credits
+    session->waitUntilQuiet();
+    EXPECT_FALSE(session->rowText(22).empty());
+    const VTermPos cursor = session->cursor();
+    EXPECT_EQ(
+        session->text(cursor.row + 1, cursor.col + 1 - 31, 31), "Annappa nimi (max. 20 merkkiä) ");
+    session->type("Testaaja\r");
+
+    ASSERT_TRUE(session->waitForText("VALINTASI:"));
+    EXPECT_EQ(session->rowText(2), "Mitäs tallia haluaisit manageroida ???");
+    session->type("5"); // not a team: the screen is drawn again
+    ASSERT_TRUE(session->waitForText("VALINTASI: 5"));
+    session->type("\r");
+    ASSERT_TRUE(session->waitFor([&] { return session->findRow("VALINTASI: 5") == 0; }));
+    ASSERT_TRUE(session->waitForText("VALINTASI:"));
+    session->type("2\r");
+    ASSERT_TRUE(session->waitForText("Korvalan Talli Oy !"));
+
+    ASSERT_TRUE(session->waitForRow(15, "?"));
+    session->type("7\r"); // not a level: asked again on the same row
+    ASSERT_TRUE(session->waitFor([&] { return session->rowText(15) == "?"; }));
+    session->type("3\r");
+
+    ASSERT_TRUE(session->waitForText("RALLI SANOMAT - Tammikuu 1998"));
+    EXPECT_TRUE(
+        session->waitForText("laitettiin Korvalan Talli Oy. Uudella managerilla, Testaaja, on"));
+    EXPECT_EQ(indexOf(session->cell(1, 4).fg), 83); // light green
+    session->waitUntilQuiet();
+    session->type(" ");
+
+    ASSERT_TRUE(session->waitForRow(23, "Valintani :"));
+    session->waitUntilQuiet();
+    EXPECT_NE(session->findRow(" Tallin nimi: Korvalan Talli Oy"), 0);
+    EXPECT_NE(session->findRow(" Sinun nimesi: Testaaja"), 0);
+    EXPECT_NE(session->findRow(dayLine(1)), 0);
+    const int quitRow = session->findRow(" Q. LOPETA PELAAMINEN");
+    ASSERT_NE(quitRow, 0);
+    EXPECT_EQ(indexOf(session->cell(quitRow, 2).fg), 19); // blue
+    EXPECT_TRUE(session->cursorVisible());
+    EXPECT_EQ(session->cursor().row, 22);
+    EXPECT_EQ(session->cursor().col, 12);
+}
+
+TEST_F(GameTest, MainMenuAnswers)
+{
+    auto session = start();
+    ASSERT_TRUE(playToMainMenu(*session));
+    struct Case {
+        std::string answer;
+        int day;
+        std::string money;
+    };
+    const Case cases[] = {
+        { "", 1, "1000000" }, // Enter alone costs no day
+        { "6", 2, "1000000" }, // training does
+        { "kala", 2, "1100000" }, // a cheat word costs none
+        { "Q", 3, "1100000" }, // unknown: a key is waited for, and the day is used up
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        session->type(c.answer + "\r");
+        if (c.answer == "Q") {
+            session->waitUntilQuiet();
+            EXPECT_NE(session->findRow(dayLine(2)), 0) << "the menu stays until a key";
+            session->type(" ");
+        }
+        EXPECT_TRUE(session->waitForText(dayLine(c.day)));
+        EXPECT_TRUE(session->waitForText(" Rahaa jäljellä: " + c.money));
+        ASSERT_TRUE(session->waitForRow(23, "Valintani :"));
+        session->waitUntilQuiet();
+        EXPECT_EQ(session->rowText(23), "Valintani :");
+    }
+}
+
+TEST_F(GameTest, QuittingLeavesTheClosingScreenAboveThePrompt)
+{
+    struct Case {
+        std::string term;
+        int boxBackground;
+    };
+    // On eight colours the light green box still reads as green.
+    const Case cases[] = { { "xterm-256color", 83 }, { "xterm", 2 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        auto session = start(c.term);
+        ASSERT_TRUE(playToMainMenu(*session));
+        session->type("q\r");
+        ASSERT_EQ(session->waitForExit(10s), 0);
+        EXPECT_FALSE(session->alternateScreen());
+        EXPECT_TRUE(session->cursorVisible());
+        EXPECT_TRUE(session->penIsDefault());
+        const int titleRow = session->findRow("KURVIMESTARI '98 SW v1.0 THANKS FOR PLAYING !!!");
+        ASSERT_NE(titleRow, 0);
+        EXPECT_EQ(session->text(titleRow, 17, 12), "KURVIMESTARI");
+        EXPECT_EQ(session->text(titleRow - 1, 5, 2), "┌─");
+        EXPECT_EQ(indexOf(session->cell(titleRow, 17).bg), c.boxBackground);
+        EXPECT_GT(session->cursor().row, titleRow); // the prompt comes below the screen
+    }
+}
+
+TEST_F(GameTest, AFailingViewerChangesNothing)
+{
+    // The viewer notes what it was asked to show, draws over the game's screen and fails.
+    folder.writeScript("bin/pcxview",
+        "#!/bin/sh\necho \"$@\" >>\"" + (folder.path / "viewer.log").string()
+            + "\"\nprintf '\\033[?1049h\\033[2J\\033[1;1HSOTKUA'\nexit 1\n");
+    auto session = start();
+    ASSERT_TRUE(playToMainMenu(*session));
+    EXPECT_EQ(session->findRow("SOTKUA"), 0);
+    session->type("q\r");
+    ASSERT_EQ(session->waitForExit(10s), 0);
+    EXPECT_NE(session->findRow("THANKS FOR PLAYING"), 0);
+    EXPECT_EQ(session->findRow("SOTKUA"), 0);
+
+    std::ifstream log(folder.path / "viewer.log");
+    std::vector<std::string> pictures;
+    for (std::string line; std::getline(log, line);)
+        pictures.push_back(line.substr(line.rfind('/') + 1));
+    EXPECT_EQ(pictures,
+        (std::vector<std::string> {
+            "leima.pcx 6", "rutiini.pcx 5", "kansi.pcx 1000000", "credits.pcx 1000000" }));
+}
+
+TEST_F(GameTest, WaitsAtTheMainMenuWithoutUsingTheProcessor)
+{
+    auto session = start();
+    ASSERT_TRUE(playToMainMenu(*session));
+    const long before = session->cpuTicks();
+    const long wakeUpsBefore = session->wakeUps();
+    session->settle(2500ms);
+    EXPECT_LE(session->cpuTicks() - before, idleTicks);
+    EXPECT_LE(session->wakeUps() - wakeUpsBefore, 2);
+}
+
+TEST_F(GameTest, EndsWithinASecondOfAHangup)
+{
+    auto session = start();
+    ASSERT_TRUE(playToMainMenu(*session));
+    const long before = session->cpuTicks();
+    session->closeTerminal();
+    const std::optional<int> status = session->waitForExit(1000ms);
+    ASSERT_TRUE(status) << "still running a second after the hangup";
+    EXPECT_EQ(*status, 128 + SIGHUP);
+    EXPECT_LE(session->finalCpuTicks() - before, idleTicks);
+}
+
+TEST_F(GameTest, SignalsEndTheGameWithTheTerminalRestored)
+{
+    for (const int signal : { SIGINT, SIGTERM }) {
+        SCOPED_TRACE(signal);
+        auto session = start();
+        ASSERT_TRUE(playToMainMenu(*session));
+        if (signal == SIGINT)
+            session->type("\x03");
+        else
+            ::kill(session->pid(), signal);
+        EXPECT_EQ(session->waitForExit(), 128 + signal);
+        const termios left = session->programSideModes();
+        EXPECT_TRUE(left.c_lflag & ECHO);
+        EXPECT_TRUE(left.c_lflag & ICANON);
+        EXPECT_FALSE(session->alternateScreen());
+        EXPECT_TRUE(session->cursorVisible());
+        EXPECT_TRUE(session->penIsDefault());
+    }
+}
+
+TEST_F(GameTest, ASmallerTerminalPausesTheGameUntilItGrows)
+{
+    auto session = start();
+    ASSERT_TRUE(playToMainMenu(*session));
+    session->resize(24, 80);
+    ASSERT_TRUE(session->waitForRow(1, "Ikkuna on liian pieni."));
+    session->type("6\r"); // lost: the player cannot see the game
+    session->settle();
+    session->resize(25, 80);
+    ASSERT_TRUE(session->waitForRow(23, "Valintani :"));
+    EXPECT_TRUE(session->waitForText(dayLine(1)));
+    EXPECT_EQ(session->findRow("Ikkuna on liian pieni."), 0);
+    session->type("6\r");
+    EXPECT_TRUE(session->waitForText(dayLine(2)));
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <termios.h>
+#include <vector>
+#include <vterm.h>
+
+using namespace std::chrono_literals;
+
+// A program running in a pseudo-terminal whose output goes through libvterm, so that a test can
+// type keys and look at the cells, colours and cursor of the emulated screen. Every wait is
+// bounded; the program is killed when the session ends.
+class PtySession {
+public:
+    struct Options {
+        std::vector<std::string> arguments; // without the program's own name
+        std::vector<std::string> environment; // the whole environment, NAME=value
+        std::string folder = "."; // the working folder
+        int rows = 25;
+        int columns = 80;
+        // Runs the program under a tiny job-control shell of our own, so that Ctrl-Z can
+        // stop it: the shell prints "[stopped]" then and continues it when "fg" and Enter are
+        // typed.
+        bool jobControl = false;
+    };
+
+    PtySession(const std::string& program, const Options& options);
+    ~PtySession();
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
+
+    void type(std::string_view bytes);
+    void resize(int rows, int columns);
+    // Shows `bytes` on the emulated screen as if some other program had written them.
+    void scribble(std::string_view bytes);
+    void closeTerminal(); // the hangup: the terminal side goes away
+
+    // Reads the output until `condition` holds or `limit` has passed; returns whether it held.
+    bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s);
+    bool waitForRow(int row, std::string_view text, std::chrono::milliseconds limit = 5s);
+    // Waits for `text` on any row.
+    bool waitForText(std::string_view text, std::chrono::milliseconds limit = 5s);
+    // Reads the output until none has come for `quiet`, as when the program waits for a key.
+    void waitUntilQuiet(
+        std::chrono::milliseconds quiet = 300ms, std::chrono::milliseconds limit = 5s);
+    // Reads the output for `duration`.
+    void settle(std::chrono::milliseconds duration = 200ms);
+
+    // The program's exit status (128 + the signal if a signal ended it), once it has ended
+    // within `limit`.
+    std::optional<int> waitForExit(std::chrono::milliseconds limit = 5s);
+    bool running();
+    pid_t pid() const { return child; }
+    // The processor time the program has used, in clock ticks (utime + stime).
+    long cpuTicks() const;
+    // How often the program has gone to sleep in the kernel, woken up and run again.
+    long wakeUps() const;
+    // The ticks it had used when it ended.
+    long finalCpuTicks() const { return endTicks; }
+
+    // Rows and columns count from 1, as the game's do.
+    std::string rowText(int row) const; // trailing spaces removed
+    // The first row that holds `text`, or 0.
+    int findRow(std::string_view text) const;
+    std::string text(int row, int column, int width) const;
+    VTermScreenCell cell(int row, int column) const;
+    bool cursorVisible() const { return cursorShown; }
+    bool alternateScreen() const { return alternate; }
+    VTermPos cursor() const;
+    // Whether the terminal's current pen is back to the default colours and no attributes.
+    bool penIsDefault() const;
+    int rows() const { return rowCount; }
+    int columns() const { return columnCount; }
+
+    // The modes of the terminal's program side, as the program left them.
+    termios programSideModes() const;
+    // Every byte the program wrote.
+    const std::string& transcript() const { return written; }
+
+private:
+    bool pump(std::chrono::milliseconds wait);
+    static int onTermProp(VTermProp prop, VTermValue* value, void* self);
+    static void onOutput(const char* bytes, size_t length, void* self);
+
+    pid_t child = -1;
+    int master = -1;
+    bool reaped = false;
+    int status = 0;
+    long endTicks = -1;
+    int rowCount;
+    int columnCount;
+    VTerm* terminal;
+    VTermScreen* screen;
+    VTermScreenCallbacks callbacks {};
+    bool cursorShown = true;
+    bool alternate = false;
+    std::string written;
+};
+
+// Ticks of processor time the program may use while it should be idle: the clock-tick
+// granularity and one wake-up's work.
+constexpr long idleTicks = 3;

@@ -1,0 +1,94 @@
+// A small program on the real terminal backend for the terminal tests: it draws a fixed screen
+// and says which key it got, so that the tests see what the backend does without the game.
+//   q: quit normally          p: pause for 2 seconds      l: read a line
+//   v: run the command given on the probe's own command line
+#include "console/Console.h"
+#include "console/TerminalBackend.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string describe(const Key& key)
+{
+    switch (key.kind) {
+    case Key::Kind::Character: {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(key.character));
+        return code;
+    }
+    case Key::Kind::Enter:
+        return "Enter";
+    case Key::Kind::Backspace:
+        return "Backspace";
+    case Key::Kind::Other:
+        return "Other";
+    }
+    return "?";
+}
+
+void printAt(Console& console, int row, std::string text)
+{
+    text.resize(40, ' ');
+    console.locate(row, 1);
+    console.print(text);
+}
+
+void drawFixedScreen(Console& console)
+{
+    console.setColour(Colour::White, Colour::Black);
+    console.clear();
+    console.printLine("Ääkköset: äöå ÄÖÅ");
+    console.printLine("┌──┐");
+    console.printLine("└──┘");
+    for (int colour = 0; colour < colourCount; ++colour) {
+        console.setColour(static_cast<Colour>(colour), Colour::Black);
+        console.print("#");
+    }
+    console.endLine();
+    for (int colour = 0; colour < colourCount; ++colour) {
+        console.setColour(Colour::White, static_cast<Colour>(colour));
+        console.print("o");
+    }
+    console.setColour(Colour::LightGrey, Colour::Black);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> command(argv + 1, argv + argc);
+    std::string failure;
+    std::unique_ptr<TerminalBackend> terminal = TerminalBackend::open(failure);
+    if (!terminal) {
+        std::fprintf(stderr, "terminal_probe: %s\n", failure.c_str());
+        return 1;
+    }
+    Console console { *terminal };
+    drawFixedScreen(console);
+    try {
+        for (int count = 1;; ++count) {
+            const Key key = console.waitKey();
+            printAt(console, 10, "Näppäin " + std::to_string(count) + ": " + describe(key));
+            if (key.is(U'q'))
+                break;
+            if (key.is(U'p')) {
+                console.pause(2);
+                printAt(console, 12, console.readKey() ? "tauko: näppäin" : "tauko: aika");
+            }
+            if (key.is(U'l')) {
+                console.locate(13, 1);
+                const std::string line = console.readLine("Rivi", Mark::Question);
+                printAt(console, 14, "[" + line + "]");
+            }
+            if (key.is(U'v')) {
+                const bool succeeded = console.runCommand(command);
+                printAt(console, 15, succeeded ? "komento: onnistui" : "komento: ei onnistunut");
+            }
+        }
+    } catch (const InputClosed& closed) {
+        return closed.exitStatus;
+    }
+    terminal->finish(console.screen());
+    return 0;
+}

@@ -1,0 +1,209 @@
+// Plays the browser build: a new game into the main menu, a few menu answers and the end, and
+// checks what the page shows. KURVIMESTARI_SITE is the built site (build-web/site);
+// screenshots go to KURVIMESTARI_SCREENSHOTS.
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { cellColours, launch, open, rowTexts, serve, waitForText } from './page.mjs';
+
+const site = path.resolve(process.env.KURVIMESTARI_SITE ?? '../../build-web/site');
+const screenshots = path.resolve(process.env.KURVIMESTARI_SCREENSHOTS ?? '../../build-web/screenshots');
+
+let server;
+let browser;
+
+before(async () => {
+    mkdirSync(screenshots, { recursive: true });
+    server = await serve(site);
+    browser = await launch();
+});
+
+after(async () => {
+    await browser?.close();
+    server?.close();
+});
+
+async function typeLine(page, text) {
+    await page.keyboard.type(text);
+    await page.keyboard.press('Enter');
+}
+
+// Waits until the `count`th picture since the page's start is on show.
+function pictureShown(page, count) {
+    return page.waitForSelector(`#picture[data-count="${count}"]:not([hidden])`, { timeout: 15000 });
+}
+
+function pictureGone(page) {
+    return page.waitForSelector('#picture', { state: 'hidden', timeout: 5000 });
+}
+
+// From the page's start to the first main menu, choosing team 2 at difficulty 3.
+async function playNewGame(page, name) {
+    await waitForText(page, "Kurvimestari '98  V1.0   Loading picture...");
+
+    // The three pictures; each ends at a key, and the key goes with it.
+    for (let picture = 1; picture <= 3; ++picture) {
+        await pictureShown(page, picture);
+        await page.keyboard.press('Space');
+    }
+    await pictureGone(page);
+
+    // The credits wait for a key: not the one that ended the last picture, nor a modifier
+    // alone. The name prompt then comes on top of them.
+    await page.keyboard.press('Shift');
+    await page.waitForTimeout(300);
+    let rows = await rowTexts(page);
+    assert.ok(rows[1].trim().length > 0, 'no credits');
+    assert.ok(!rows.some((row) => row.includes('Annappa nimi')), rows.join('\n'));
+    await page.keyboard.press('Escape');
+    await waitForText(page, 'Annappa nimi (max. 20 merkkiä) ');
+    // Backspace takes back the last letter.
+    await page.keyboard.type(name + 'x');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.press('Enter');
+
+    rows = await waitForText(page, 'Mitäs tallia haluaisit manageroida ???');
+    assert.equal(rows[1], 'Mitäs tallia haluaisit manageroida ???');
+    assert.deepEqual(await cellColours(page, 2, 1), { foreground: 14, background: 0 });
+    assert.equal(rows[3], '1.  Ltalli');
+    assert.equal(rows[4], '2.  Korvalan Talli Oy');
+    assert.deepEqual(await cellColours(page, 4, 1), { foreground: 7, background: 0 });
+    assert.equal(rows[8], ' Valitse, herra ' + name);
+    assert.deepEqual(await cellColours(page, 9, 2), { foreground: 8, background: 0 });
+    await typeLine(page, '2');
+    await waitForText(page, 'Korvalan Talli Oy !');
+
+    rows = await waitForText(page, 'Okei kamu. Valise nyt ainakin vaikeusaste.');
+    assert.equal(rows[7], '3. Köh, köh ! (PERUSTASO: EI LIIAN VAIKEE EIKÄ HELPPO)');
+    assert.deepEqual(await cellColours(page, 8, 1), { foreground: 15, background: 0 });
+    assert.equal(rows[14], '?');
+    await typeLine(page, '3');
+
+    rows = await waitForText(page, 'RALLI SANOMAT - Tammikuu 1998');
+    assert.equal(rows[0], '   RALLI SANOMAT - Tammikuu 1998           HINTA:5.00+ alv.');
+    assert.deepEqual(await cellColours(page, 1, 4), { foreground: 10, background: 0 });
+    assert.ok(rows.includes(`laitettiin Korvalan Talli Oy. Uudella managerilla, ${name}, on`), rows.join('\n'));
+    await page.keyboard.press('Enter');
+
+    return waitForText(page, 'Valintani : ');
+}
+
+test('a new game reaches the main menu, answers menu items and ends with a way to play again', async () => {
+    const { page, outside, errors } = await open(browser, server.url);
+    const name = 'Äijä Öörni';
+
+    let rows = await playNewGame(page, name);
+    assert.equal(rows[2].slice(0, 44).trimEnd(), ' Rahaa jäljellä: 1000000');
+    assert.equal(rows[3].slice(0, 39).trimEnd(), ' Tallin nimi: Korvalan Talli Oy');
+    assert.equal(rows[4].slice(0, 39).trimEnd(), ' Sinun nimesi: ' + name);
+    assert.equal(rows[5], ' Päivä / Vuosi:    1 / 1998');
+    assert.deepEqual(await cellColours(page, 3, 2), { foreground: 14, background: 0 });
+    assert.equal(rows[11], ' 1. TIETOJA TALLISTA');
+    assert.deepEqual(await cellColours(page, 12, 2), { foreground: 9, background: 0 });
+    assert.equal(rows[17], ' Q. LOPETA PELAAMINEN');
+    assert.deepEqual(await cellColours(page, 18, 2), { foreground: 1, background: 0 });
+    assert.equal(rows[2].slice(44), 'VASTAKKAIN ENSI AJOISSA:');
+    assert.deepEqual(await cellColours(page, 3, 45), { foreground: 12, background: 0 });
+    assert.equal(rows[3].slice(39), 'Korvalan Talli Oy');
+    assert.deepEqual(await cellColours(page, 4, 40), { foreground: 4, background: 0 });
+    assert.equal(rows[22], 'Valintani :');
+    assert.deepEqual(await cellColours(page, 23, 1), { foreground: 6, background: 0 });
+    await page.screenshot({ path: path.join(screenshots, 'main-menu.png') });
+
+    // Waiting for an answer costs no work: the game does not call the page at all until a
+    // key comes, and the page itself stays nearly idle.
+    await page.evaluate(() => {
+        window.gameCalls = 0;
+        for (const name of Object.keys(Module.page)) {
+            const original = Module.page[name];
+            Module.page[name] = (...args) => {
+                ++window.gameCalls;
+                return original(...args);
+            };
+        }
+    });
+    const session = await page.context().newCDPSession(page);
+    await session.send('Performance.enable');
+    const busy = async () => (await session.send('Performance.getMetrics')).metrics
+        .find((metric) => metric.name === 'TaskDuration').value;
+    const busyBefore = await busy();
+    await page.waitForTimeout(1500);
+    const busyWhileWaiting = (await busy()) - busyBefore;
+    assert.equal(await page.evaluate(() => window.gameCalls), 0);
+    assert.ok(busyWhileWaiting < 0.2, `busy for ${busyWhileWaiting} s of 1.5 s while waiting`);
+
+    // Team info gives the day back; training uses it up.
+    await typeLine(page, '1');
+    rows = await waitForText(page, 'TALLIN TIEDOT');
+    assert.equal(rows[1], '        TALLIN TIEDOT');
+    assert.ok(rows.includes('  MANAGERIN NIMI.... ' + name), rows.join('\n'));
+    assert.ok(rows.includes('  KOKEMUS........... 10'), rows.join('\n'));
+    await page.keyboard.press('ArrowDown');
+    rows = await waitForText(page, 'Valintani : ');
+    assert.equal(rows[5], ' Päivä / Vuosi:    1 / 1998');
+
+    await typeLine(page, '6');
+    rows = await waitForText(page, ' Päivä / Vuosi:    2 / 1998');
+    assert.ok(rows.includes(' Kokemus: 11'), rows.join('\n'));
+
+    // Quitting shows the closing picture and the boxed closing screen, which stays.
+    await typeLine(page, 'q');
+    await pictureShown(page, 4);
+    await page.keyboard.press('Enter');
+    rows = await waitForText(page, "KURVIMESTARI '98 SW v1.0 THANKS FOR PLAYING !!!");
+    assert.equal(rows[0], '    ┌' + '─'.repeat(71) + '┐');
+    assert.equal(rows[1], "    │           KURVIMESTARI '98 SW v1.0 THANKS FOR PLAYING !!!" + ' '.repeat(13) + '│');
+    assert.deepEqual(await cellColours(page, 1, 5), { foreground: 15, background: 10 });
+    assert.deepEqual(await cellColours(page, 2, 17), { foreground: 14, background: 10 });
+    await page.waitForSelector('#restart:not([hidden])');
+    assert.equal(await page.textContent('#message'), 'Peli päättyi.');
+    assert.ok(await page.locator('#cursor').isHidden());
+    await page.screenshot({ path: path.join(screenshots, 'exit-screen.png') });
+
+    // A new game is a reload of the page.
+    await page.click('#restart');
+    await waitForText(page, "Kurvimestari '98  V1.0");
+    assert.ok(await page.locator('#restart').isHidden());
+
+    assert.deepEqual(outside, [], 'the page asked another site for something');
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+test('the screen fits the window on whole device pixels', async () => {
+    const sizes = [
+        { width: 1280, height: 800, deviceScaleFactor: 1, isMobile: false },
+        { width: 700, height: 500, deviceScaleFactor: 2, isMobile: false },
+        // A phone widens its page to fit what overflows it, so the screen must never do that.
+        { width: 412, height: 800, deviceScaleFactor: 3, isMobile: true },
+    ];
+    for (const size of sizes) {
+        const page = await browser.newPage({
+            viewport: { width: size.width, height: size.height },
+            deviceScaleFactor: size.deviceScaleFactor,
+            isMobile: size.isMobile,
+        });
+        await page.goto(server.url);
+        await waitForText(page, 'Kurvimestari');
+        const box = await page.evaluate(() => {
+            const cells = document.querySelectorAll('#screen > span');
+            const first = cells[0].getBoundingClientRect();
+            const last = cells[cells.length - 1].getBoundingClientRect();
+            return { left: first.left, top: first.top, right: last.right, bottom: last.bottom,
+                width: first.width, height: first.height };
+        });
+        const label = JSON.stringify(size);
+        assert.ok(box.left >= 0 && box.top >= 0, label);
+        assert.ok(box.right <= size.width && box.bottom <= size.height, label);
+        // Large enough to fill most of the window's width or height.
+        assert.ok(box.right - box.left > size.width * 0.8 || box.bottom - box.top > size.height * 0.7, label);
+        // Layout keeps sixty-fourths of a pixel, so a whole device pixel may be off by that.
+        for (const value of [box.left, box.top, box.width, box.height]) {
+            const devicePixels = value * size.deviceScaleFactor;
+            assert.ok(Math.abs(devicePixels - Math.round(devicePixels)) < 0.05, `${label}: ${value}`);
+        }
+        await page.close();
+    }
+});

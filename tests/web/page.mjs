@@ -1,0 +1,105 @@
+// Serves a built site from a local port and opens it in the system's Chromium, with helpers
+// that read the page's 80x25 grid the way the player sees it.
+import { execFileSync } from 'node:child_process';
+import { createReadStream, existsSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import path from 'node:path';
+
+import { chromium } from 'playwright-core';
+
+const types = {
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript; charset=utf-8',
+    '.css': 'text/css; charset=utf-8',
+    '.wasm': 'application/wasm',
+    '.data': 'application/octet-stream',
+};
+
+export function serve(folder) {
+    const server = createServer((request, response) => {
+        const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+        const file = path.join(folder, name.endsWith('/') ? name + 'index.html' : name);
+        if (!file.startsWith(folder) || !existsSync(file) || !statSync(file).isFile()) {
+            response.writeHead(404).end();
+            return;
+        }
+        response.writeHead(200, {
+            'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
+        });
+        createReadStream(file).pipe(response);
+    });
+    return new Promise((resolve) => {
+        server.listen(0, '127.0.0.1', () => {
+            resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+        });
+    });
+}
+
+export function chromiumPath() {
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+        try {
+            return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+        } catch {
+            // Not this one; try the next name.
+        }
+    }
+    throw new Error('no Chromium on PATH (tools/deps test installs it)');
+}
+
+export async function launch() {
+    return chromium.launch({ executablePath: chromiumPath(), headless: true });
+}
+
+// Opens the page and records every request that leaves the local server, and page errors.
+export async function open(browser, url, viewport = { width: 1280, height: 800 }) {
+    const page = await browser.newPage({ viewport });
+    const outside = [];
+    const errors = [];
+    page.on('request', (request) => {
+        if (!request.url().startsWith(url) && !request.url().startsWith('data:'))
+            outside.push(request.url());
+    });
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(url);
+    return { page, outside, errors };
+}
+
+// The 25 rows of the grid as text, trailing spaces removed, as Screen::rowText gives them.
+export function rowTexts(page) {
+    return page.evaluate(() => {
+        const cells = Array.from(document.querySelectorAll('#screen > span'));
+        const rows = [];
+        for (let row = 0; row < 25; ++row)
+            rows.push(cells.slice(row * 80, row * 80 + 80).map((c) => c.textContent).join('').trimEnd());
+        return rows;
+    });
+}
+
+// Waits until some row holds `text`; returns the rows then.
+export async function waitForText(page, text, timeout = 10000) {
+    await page.waitForFunction((wanted) => {
+        const cells = Array.from(document.querySelectorAll('#screen > span'));
+        for (let row = 0; row < 25; ++row) {
+            if (cells.slice(row * 80, row * 80 + 80).map((c) => c.textContent).join('').includes(wanted))
+                return true;
+        }
+        return false;
+    }, text, { timeout });
+    return rowTexts(page);
+}
+
+const paletteRgb = [
+    'rgb(0, 0, 0)', 'rgb(0, 0, 170)', 'rgb(0, 170, 0)', 'rgb(0, 170, 170)',
+    'rgb(170, 0, 0)', 'rgb(170, 0, 170)', 'rgb(170, 85, 0)', 'rgb(170, 170, 170)',
+    'rgb(85, 85, 85)', 'rgb(85, 85, 255)', 'rgb(85, 255, 85)', 'rgb(85, 255, 255)',
+    'rgb(255, 85, 85)', 'rgb(255, 85, 255)', 'rgb(255, 255, 85)', 'rgb(255, 255, 255)',
+];
+
+// The colour numbers (0-15) of the cell at a 1-based row and column, as the page shows them.
+export async function cellColours(page, row, column) {
+    const [color, background] = await page.evaluate((index) => {
+        const style = getComputedStyle(document.querySelectorAll('#screen > span')[index]);
+        return [style.color, style.backgroundColor];
+    }, (row - 1) * 80 + (column - 1));
+    return { foreground: paletteRgb.indexOf(color), background: paletteRgb.indexOf(background) };
+}

@@ -1,0 +1,311 @@
+// The page side of the browser console: draws the game's 80x25 cells, queues the keys and wakes
+// the game (game.js) when one comes. The game reaches this through Module.page.
+'use strict';
+
+(function () {
+    const rows = 25;
+    const columns = 80;
+    const palette = [
+        '#000000', '#0000AA', '#00AA00', '#00AAAA', '#AA0000', '#AA00AA', '#AA5500', '#AAAAAA',
+        '#555555', '#5555FF', '#55FF55', '#55FFFF', '#FF5555', '#FF55FF', '#FFFF55', '#FFFFFF',
+    ];
+    // Key codes shared with BrowserBackend.cpp; a code point above zero is a character.
+    const enterCode = -1;
+    const backspaceCode = -2;
+    const otherCode = -3;
+
+    const page = document.getElementById('page');
+    const frame = document.getElementById('frame');
+    const screen = document.getElementById('screen');
+    const cursor = document.getElementById('cursor');
+    const picture = document.getElementById('picture');
+    const keys = document.getElementById('keys');
+    const message = document.getElementById('message');
+    const restart = document.getElementById('restart');
+
+    const cells = [];
+    for (let i = 0; i < rows * columns; ++i) {
+        const cell = document.createElement('span');
+        cell.textContent = ' ';
+        cell.style.color = palette[7];
+        cell.style.backgroundColor = palette[0];
+        screen.appendChild(cell);
+        cells.push(cell);
+    }
+
+    // Box lines, blocks and shades are drawn by the page as a picture of the whole cell on the
+    // cell's device pixels, so that lines meet their neighbours at any size. A line is two
+    // halves from the cell's middle, each reaching over the crossing line, so corners close.
+    const lines = {
+        0x2500: 'lr', 0x2501: 'lr', 0x2502: 'ud', 0x2503: 'ud',
+        0x250C: 'rd', 0x250F: 'rd', 0x2510: 'ld', 0x2513: 'ld',
+        0x2514: 'ur', 0x2517: 'ur', 0x2518: 'ul', 0x251B: 'ul',
+        0x251C: 'udr', 0x2523: 'udr', 0x2524: 'udl', 0x252B: 'udl',
+        0x252C: 'lrd', 0x2533: 'lrd', 0x2534: 'lru', 0x253B: 'lru',
+        0x253C: 'lrud', 0x254B: 'lrud',
+    };
+    // Blocks as [x, y, width, height] in halves of the cell; shades as the colour's opacity.
+    const blocks = {
+        0x2588: [0, 0, 2, 2], 0x2580: [0, 0, 2, 1], 0x2584: [0, 1, 2, 1],
+        0x258C: [0, 0, 1, 2], 0x2590: [1, 0, 1, 2],
+    };
+    const shades = { 0x2591: 0.25, 0x2592: 0.5, 0x2593: 0.75 };
+    const cellPixels = { width: 9, height: 16, across: 2, down: 2 };
+    let drawnCache = new Map();
+
+    function drawnRects(code) {
+        const { width, height, across, down } = cellPixels;
+        const x = (width - down) / 2;
+        const y = (height - across) / 2;
+        if (lines[code]) {
+            const halves = {
+                l: [0, y, x + down, across],
+                r: [x, y, width - x, across],
+                u: [x, 0, down, y + across],
+                d: [x, y, down, height - y],
+            };
+            return Array.from(lines[code], (side) => halves[side]);
+        }
+        if (blocks[code]) {
+            const [left, top, w, h] = blocks[code];
+            const halfWidth = Math.floor(width / 2);
+            const halfHeight = Math.floor(height / 2);
+            const at = (half, whole, count) => (count === 0 ? 0 : count === 1 ? half : whole);
+            const x0 = at(halfWidth, width, left);
+            const y0 = at(halfHeight, height, top);
+            return [[x0, y0, at(halfWidth, width, left + w) - x0, at(halfHeight, height, top + h) - y0]];
+        }
+        if (shades[code])
+            return [[0, 0, width, height]];
+        return null;
+    }
+
+    // The cell's picture as a CSS image, or null for a character the font draws.
+    function drawnImage(code, colour) {
+        const key = code + '/' + colour;
+        if (drawnCache.has(key))
+            return drawnCache.get(key);
+        const rects = drawnRects(code);
+        let image = null;
+        if (rects) {
+            const opacity = shades[code] ? ` fill-opacity="${shades[code]}"` : '';
+            const svg = `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${cellPixels.width} `
+                + `${cellPixels.height}" preserveAspectRatio="none" shape-rendering="crispEdges">`
+                + `<g fill="${colour}"${opacity}>`
+                + rects.map(([x, y, w, h]) => `<rect x="${x}" y="${y}" width="${w}" height="${h}"/>`).join('')
+                + '</g></svg>';
+            image = `url("data:image/svg+xml,${encodeURIComponent(svg)}")`;
+        }
+        drawnCache.set(key, image);
+        return image;
+    }
+
+    const codes = new Array(rows * columns).fill(0x20);
+
+    function setCell(index, code, foreground, background) {
+        const cell = cells[index];
+        codes[index] = code;
+        cell.textContent = String.fromCodePoint(code);
+        cell.style.color = palette[foreground];
+        cell.style.backgroundColor = palette[background];
+        paintDrawn(index);
+    }
+
+    function paintDrawn(index) {
+        const cell = cells[index];
+        const image = drawnImage(codes[index], cell.style.color);
+        cell.classList.toggle('drawn', image !== null);
+        cell.style.backgroundImage = image ?? '';
+    }
+
+    function draw(updates, cursorRow, cursorColumn, cursorVisible) {
+        for (let i = 0; i + 3 < updates.length; i += 4)
+            setCell(updates[i], updates[i + 1], updates[i + 2], updates[i + 3]);
+        cursor.hidden = !cursorVisible;
+        if (cursorVisible) {
+            cursor.style.setProperty('--cursor-row', cursorRow - 1);
+            cursor.style.setProperty('--cursor-column', cursorColumn - 1);
+            cursor.style.color = cells[(cursorRow - 1) * columns + cursorColumn - 1].style.color;
+        }
+    }
+
+    // Cells of whole device pixels with the proportions of the text mode's 9x16, as large as the
+    // window allows, so that text and lines stay sharp at any size.
+    function fit() {
+        const ratio = window.devicePixelRatio || 1;
+        const status = document.getElementById('status').offsetHeight + 24;
+        const width = Math.max(window.innerWidth - 16, 80);
+        const height = Math.max(window.innerHeight - status, 25);
+        const cellWidth = Math.max(4, Math.floor(Math.min(width / columns,
+            (height / rows) * 9 / 16) * ratio));
+        const cellHeight = Math.round(cellWidth * 16 / 9);
+        let lineAcross = Math.max(1, Math.round(cellHeight / 12));
+        if ((cellHeight - lineAcross) % 2 !== 0)
+            lineAcross += 1;
+        let lineDown = Math.max(1, Math.round(cellWidth / 7));
+        if ((cellWidth - lineDown) % 2 !== 0)
+            lineDown += 1;
+        const fontSize = Math.min(cellWidth / advance(), cellHeight / 1.2);
+        const px = (devicePixels) => devicePixels / ratio + 'px';
+        frame.style.setProperty('--cell-width', px(cellWidth));
+        frame.style.setProperty('--cell-height', px(cellHeight));
+        frame.style.setProperty('--line-across', px(lineAcross));
+        frame.style.setProperty('--font-size', px(Math.floor(fontSize * 4) / 4));
+        // The screen starts on a whole device pixel too, or every cell edge would blur.
+        const left = Math.floor((window.innerWidth * ratio - cellWidth * columns) / 2);
+        const top = Math.max(0, Math.floor((window.innerHeight * ratio - cellHeight * rows
+            - status * ratio) / 2));
+        page.style.left = px(Math.max(0, left));
+        page.style.top = px(top);
+        Object.assign(cellPixels, { width: cellWidth, height: cellHeight, across: lineAcross,
+            down: lineDown });
+        drawnCache = new Map();
+        for (let i = 0; i < cells.length; ++i) {
+            if (cells[i].classList.contains('drawn') || drawnRects(codes[i]))
+                paintDrawn(i);
+        }
+    }
+
+    // The width of one character of the screen's font, per pixel of font size.
+    function advance() {
+        const context = document.createElement('canvas').getContext('2d');
+        context.font = '100px ' + getComputedStyle(screen).fontFamily;
+        return context.measureText('M').width / 100 || 0.6;
+    }
+
+    const queue = [];
+    let wake = null;
+    let running = true;
+
+    function push(code) {
+        queue.push(code);
+        if (wake) {
+            const resolve = wake;
+            wake = null;
+            resolve(1);
+        }
+    }
+
+    // Resolves to 1 when a key is queued, or to 0 after `milliseconds` (never if negative).
+    function waitForKey(milliseconds) {
+        if (queue.length > 0)
+            return Promise.resolve(1);
+        return new Promise((resolve) => {
+            let timer = null;
+            wake = (value) => {
+                if (timer !== null)
+                    clearTimeout(timer);
+                resolve(value);
+            };
+            if (milliseconds >= 0) {
+                timer = setTimeout(() => {
+                    wake = null;
+                    resolve(0);
+                }, Math.min(milliseconds, 0x7fffffff));
+            }
+        });
+    }
+
+    const ignored = new Set([
+        'Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Super', 'Hyper', 'Fn', 'FnLock',
+        'CapsLock', 'NumLock', 'ScrollLock', 'Symbol', 'SymbolLock', 'Dead', 'Compose',
+        'Process', 'Unidentified',
+    ]);
+
+    // The game's code for a key press, or null for what the browser keeps: modifiers alone,
+    // dead keys, shortcuts with Ctrl or Meta (AltGr, seen as Ctrl+Alt, still types) and F1-F24.
+    function keyCode(event) {
+        const key = event.key;
+        const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+        const shortcut = (event.ctrlKey && !event.altKey && !altGraph) || event.metaKey;
+        if (event.isComposing || ignored.has(key) || shortcut || /^F\d+$/.test(key))
+            return null;
+        if (key === 'Enter')
+            return enterCode;
+        if (key === 'Backspace')
+            return backspaceCode;
+        const characters = Array.from(key);
+        if (characters.length === 1)
+            return characters[0].codePointAt(0);
+        return otherCode;
+    }
+
+    window.addEventListener('keydown', (event) => {
+        if (!running)
+            return;
+        const code = keyCode(event);
+        if (code === null)
+            return;
+        event.preventDefault();
+        push(code);
+    });
+
+    // On-screen keyboards send no usable key presses, only the text they put into the field.
+    keys.addEventListener('input', (event) => {
+        if (!running)
+            return;
+        if (event.inputType === 'deleteContentBackward')
+            push(backspaceCode);
+        else if (event.inputType === 'insertLineBreak')
+            push(enterCode);
+        else if (event.data)
+            for (const character of event.data)
+                push(character.codePointAt(0));
+        keys.value = '';
+    });
+
+    function keepFocus() {
+        if (running && document.activeElement !== keys)
+            keys.focus({ preventScroll: true });
+    }
+    frame.addEventListener('pointerdown', () => setTimeout(keepFocus, 0));
+    keys.addEventListener('blur', () => setTimeout(keepFocus, 0));
+    window.addEventListener('focus', keepFocus);
+
+    // Shows a picture over the screen for `milliseconds`, or until a key, which it takes.
+    async function showPicture(pixels, width, height, milliseconds) {
+        picture.width = width;
+        picture.height = height;
+        picture.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+        // Counts the pictures shown, so that one can be told from the next.
+        picture.dataset.count = Number(picture.dataset.count ?? 0) + 1;
+        picture.hidden = false;
+        if (await waitForKey(milliseconds))
+            queue.shift();
+        picture.hidden = true;
+        return 1;
+    }
+
+    function end(text) {
+        running = false;
+        wake = null;
+        cursor.hidden = true;
+        picture.hidden = true;
+        message.textContent = text;
+        restart.hidden = false;
+    }
+
+    restart.addEventListener('click', () => window.location.reload());
+    window.addEventListener('resize', fit);
+    fit();
+    if (document.fonts)
+        document.fonts.ready.then(fit);
+    keepFocus();
+
+    window.Module = {
+        page: {
+            draw,
+            waitForKey,
+            hasKey: () => queue.length > 0,
+            takeKey: () => (queue.length > 0 ? queue.shift() : 0),
+            showPicture,
+            finish: () => end('Peli päättyi.'),
+        },
+        onRuntimeInitialized: () => {
+            message.textContent = '';
+        },
+        print: (text) => console.log(text),
+        printErr: (text) => console.warn(text),
+        onAbort: () => end('Peli pysähtyi virheeseen.'),
+    };
+})();
