@@ -1,5 +1,6 @@
-// Any byte stream typed at any line prompt, anywhere on the screen, must give clean lines: no
-// comma, only typeable characters, valid UTF-8, and the cursor left on the screen.
+// Any byte stream from the terminal, through its key parser, typed at any line prompt anywhere
+// on the screen, must give clean lines: no comma, only typeable characters, valid UTF-8, and the
+// cursor left on the screen.
 
 #include "FuzzSupport.h"
 #include "console/Console.h"
@@ -39,16 +40,18 @@ void checkLine(const std::string& line)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 3)
+    if (size < 4)
         return 0;
-    // The first three bytes choose where the prompt stands, how long it is and its form.
+    // The first bytes choose where the prompt stands, how long it is, its form, and how the
+    // terminal's bytes arrive.
     const int row = data[0] % screenRows + 1;
     const int column = data[1] % screenColumns + 1;
     const Mark mark = data[2] & 1 ? Mark::Question : Mark::None;
     const std::string prompt(static_cast<std::size_t>(data[2] >> 1), 'x');
+    const std::size_t burst = data[3] % 17;
 
     HeadlessBackend backend;
-    for (const Key& key : keysFromBytes(data + 3, size - 3))
+    for (const Key& key : keysFromBytes(data + 4, size - 4, burst))
         backend.pressKey(key);
     Console console { backend };
     console.locate(row, column);
