@@ -154,9 +154,11 @@ private:
                 pending.push_back(Key::backspace());
         } else if (roll < 960) {
             // A name-like line typed with mistakes and corrections.
+            static constexpr std::u32string_view letters
+                = U"abcdefghijklmnopqrstuvwxyzäöå ÅÄÖ0123456789.-!";
             std::u32string text;
             for (int n = pick(30) + 1; n > 0; --n)
-                text += U"abcdefghijklmnopqrstuvwxyzäöå ÅÄÖ0123456789.-!"[pick(47)];
+                text += letters[static_cast<std::size_t>(pick(static_cast<int>(letters.size())))];
             line(text);
             if (pick(2))
                 pending.insert(pending.end() - 1, pick(3) + 1, Key::backspace());
