@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr std::uint64_t defaultSeeds = 16;
+constexpr std::uint64_t defaultSeeds = 24;
 constexpr long defaultSteps = 5000;
 // A game that takes no key for this many steps in a row has stalled.
 constexpr int stepsWithoutKeyLimit = 1000;
@@ -126,7 +126,7 @@ private:
         static constexpr char32_t refused[] = { 0x00, 0x01, 0x07, 0x09, 0x1B, 0x7F, 0x85, 0xAD,
             0x301, 0x483, 0xD800, 0xFFFD, 0xFEFF, 0x200B, 0x1F600, 0x10FFFF, 0x110000 };
         const int roll = pick(1000);
-        if (roll == 999 && pick(4) == 0) {
+        if (roll == 999 && pick(20) == 0) {
             line(U"q");
             return;
         }
