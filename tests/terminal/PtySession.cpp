@@ -1,5 +1,7 @@
 #include "PtySession.h"
 
+#include "console/Utf8.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -15,25 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-void appendUtf8(std::string& text, uint32_t c)
-{
-    if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (c >> 18));
-        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 long ticksOf(pid_t pid)
 {
@@ -301,7 +284,7 @@ std::string PtySession::text(int row, int column, int width) const
     std::string result;
     for (int c = column; c < column + width && c <= columnCount; ++c) {
         const VTermScreenCell one = cell(row, c);
-        appendUtf8(result, one.chars[0] == 0 ? U' ' : one.chars[0]);
+        appendUtf8(result, one.chars[0] == 0 ? U' ' : static_cast<char32_t>(one.chars[0]));
     }
     return result;
 }
