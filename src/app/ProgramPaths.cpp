@@ -9,7 +9,7 @@ std::string executableFolder()
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
-        return { };
+        return {};
     return exe.parent_path().string();
 }
 

@@ -17,6 +17,8 @@
 
 Step runStep(Step step, Console& console, GameState& state, Random& random)
 {
+    // One line per step, so the whole game reads at a glance.
+    // clang-format off
     switch (step) {
     case Step::NewGame: return newGame(console, state, random);
     case Step::MainLoopPass: return mainLoopPass(console, state, random);
@@ -35,6 +37,7 @@ Step runStep(Step step, Console& console, GameState& state, Random& random)
     case Step::Standings: return standingsTable(console, state);
     case Step::Quit: return Step::Quit;
     }
+    // clang-format on
     return Step::Quit;
 }
 

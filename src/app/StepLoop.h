@@ -13,4 +13,4 @@ Step runStep(Step step, Console& console, GameState& state, Random& random);
 // Runs the game from `first` until a step returns Quit. `afterStep`, if given, sees every step
 // that has just run, with the state it left.
 void runGame(Console& console, GameState& state, Random& random, Step first = Step::NewGame,
-    const std::function<void(Step ran, Step next)>& afterStep = { });
+    const std::function<void(Step ran, Step next)>& afterStep = {});

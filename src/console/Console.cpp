@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <chrono>
 
-Console::Console(ConsoleBackend& backend) : backend(backend) { }
+Console::Console(ConsoleBackend& backend)
+    : backend(backend)
+{
+}
 
 void Console::clear()
 {
@@ -99,8 +102,8 @@ std::string Console::readOneLine(std::string_view prompt, Mark mark)
         print("? ");
     // Typing starts on a real cell, so there is always room for at least one character.
     wrapIfPending();
-    const int room = (screenRows - cells.cursorRow) * screenColumns
-        + (screenColumns - cells.cursorColumn + 1);
+    const int room
+        = (screenRows - cells.cursorRow) * screenColumns + (screenColumns - cells.cursorColumn + 1);
 
     std::u32string typed;
     for (;;) {
@@ -179,7 +182,7 @@ bool Console::runCommand(const std::vector<std::string>& arguments)
 
 bool Console::showPicture(std::string_view file, int seconds)
 {
-    std::string path = pictures.folder.empty() ? std::string(file)
-                                               : pictures.folder + "/" + std::string(file);
+    std::string path
+        = pictures.folder.empty() ? std::string(file) : pictures.folder + "/" + std::string(file);
     return runCommand({ pictures.viewer, path, std::to_string(seconds) });
 }

@@ -15,7 +15,7 @@ enum class Mark { None, Question };
 // Where the picture viewer and the pictures are found.
 struct PictureLocation {
     std::string viewer = "pcxview"; // a path, or a bare name looked up on PATH
-    std::string folder;             // the pictures' folder; empty: the current folder
+    std::string folder; // the pictures' folder; empty: the current folder
 };
 
 // The text console every screen draws on: an 80x25 screen of coloured cells with a cursor that

@@ -12,7 +12,10 @@
 // Thrown by a backend when no key can ever come again: the terminal hung up, input ended, or
 // the player interrupted the program. Only the program's outermost loop catches it.
 struct InputClosed : std::exception {
-    explicit InputClosed(int exitStatus = 0) : exitStatus(exitStatus) { }
+    explicit InputClosed(int exitStatus = 0)
+        : exitStatus(exitStatus)
+    {
+    }
     const char* what() const noexcept override { return "input closed"; }
     int exitStatus;
 };

@@ -94,8 +94,8 @@ bool isTypeable(char32_t c)
     if (c >= 0xA0 && c <= 0x24F)
         return c != 0xAD; // The soft hyphen shows as nothing on most terminals.
     if (c >= 0x370 && c <= 0x3FF)
-        return c == 0x386 || (c >= 0x388 && c <= 0x38A) || c == 0x38C
-            || (c >= 0x38E && c <= 0x3A1) || (c >= 0x3A3 && c <= 0x3FF);
+        return c == 0x386 || (c >= 0x388 && c <= 0x38A) || c == 0x38C || (c >= 0x38E && c <= 0x3A1)
+            || (c >= 0x3A3 && c <= 0x3FF);
     if (c >= 0x400 && c <= 0x4FF)
         return !(c >= 0x483 && c <= 0x489); // Combining marks take no cell of their own.
     return false;

@@ -21,7 +21,10 @@ inline int randomDraw(Random& random, int count, int offset)
 class ClockRandom : public Random {
 public:
     ClockRandom();
-    explicit ClockRandom(std::uint64_t seed) : engine(seed) { }
+    explicit ClockRandom(std::uint64_t seed)
+        : engine(seed)
+    {
+    }
     int draw(int count) override;
 
 private:

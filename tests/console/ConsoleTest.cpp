@@ -1,4 +1,5 @@
 #include "console/Console.h"
+
 #include "console/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
@@ -173,5 +174,6 @@ TEST_F(ConsoleTest, ShowPictureRunsTheViewerByArgumentVector)
     EXPECT_FALSE(console.showPicture("leima.pcx", 6));
     ASSERT_EQ(backend.commands().size(), 1u);
     EXPECT_EQ(backend.commands()[0],
-        (std::vector<std::string> { "/opt/k/bin/pcxview", "/opt/k/share/kurvimestari/leima.pcx", "6" }));
+        (std::vector<std::string> {
+            "/opt/k/bin/pcxview", "/opt/k/share/kurvimestari/leima.pcx", "6" }));
 }

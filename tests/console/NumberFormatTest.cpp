@@ -1,8 +1,7 @@
 #include "console/NumberFormat.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 TEST(NumberFormat, Values)

@@ -12,13 +12,19 @@ TEST(Utf8, DecodingDropsInvalidBytesAndKeepsTheRest)
         { "abc", U"abc" },
         { "\xC3\xA4\xC3\xB6\xC3\xA5", U"äöå" },
         { "\xE2\x94\x8C\xE2\x94\x80", U"┌─" },
-        { "a\xFF" "b", U"ab" },             // a byte that never starts a character
-        { "a\xC3" "b", U"ab" },             // a sequence cut short by an ASCII byte
-        { "\xC3\xC3\xA4", U"ä" },           // a lead byte cut short by another lead byte
-        { "\x80\x80x", U"x" },              // stray continuation bytes
-        { "\xC0\xAF", U"" },                // an overlong form
-        { "\xED\xA0\x80" "z", U"z" },       // a surrogate
-        { "\xF4\x90\x80\x80", U"" },        // beyond U+10FFFF
+        { "a\xFF"
+          "b",
+            U"ab" }, // a byte that never starts a character
+        { "a\xC3"
+          "b",
+            U"ab" }, // a sequence cut short by an ASCII byte
+        { "\xC3\xC3\xA4", U"ä" }, // a lead byte cut short by another lead byte
+        { "\x80\x80x", U"x" }, // stray continuation bytes
+        { "\xC0\xAF", U"" }, // an overlong form
+        { "\xED\xA0\x80"
+          "z",
+            U"z" }, // a surrogate
+        { "\xF4\x90\x80\x80", U"" }, // beyond U+10FFFF
         { "\xF0\x9F\x98\x80", U"\U0001F600" },
     };
     for (const Case& c : cases) {

@@ -2,9 +2,8 @@
 
 #include "game/Random.h"
 
-#include <gtest/gtest.h>
-
 #include <deque>
+#include <gtest/gtest.h>
 #include <initializer_list>
 
 // Hands out the draws a test lists, in order, and fails the test if a draw is out of range for
@@ -12,7 +11,10 @@
 class ScriptedRandom : public Random {
 public:
     ScriptedRandom() = default;
-    ScriptedRandom(std::initializer_list<int> draws) : draws(draws) { }
+    ScriptedRandom(std::initializer_list<int> draws)
+        : draws(draws)
+    {
+    }
 
     void add(std::initializer_list<int> more) { draws.insert(draws.end(), more); }
     std::size_t left() const { return draws.size(); }
