@@ -352,23 +352,35 @@ void TerminalBackend::actOnSignals()
     }
 }
 
-void TerminalBackend::suspend()
+struct sigaction TerminalBackend::handOverTerminal()
 {
     def_prog_mode();
     endwin();
     std::fflush(streams.output);
+    // While the terminal is handed over, Ctrl-Z stops the game as a shell would stop it.
     struct sigaction stop { };
     stop.sa_handler = SIG_DFL;
     sigemptyset(&stop.sa_mask);
     struct sigaction ours { };
     ::sigaction(SIGTSTP, &stop, &ours);
-    // Stops here until the shell continues us. A process group without a shell to continue it
-    // is not stopped by the kernel at all, and simply goes on.
-    ::raise(SIGTSTP);
+    return ours;
+}
+
+void TerminalBackend::takeBackTerminal(const struct sigaction& ours)
+{
     ::sigaction(SIGTSTP, &ours, nullptr);
     reset_prog_mode();
     resized = 0;
-    takeSize();
+    takeSize(); // Someone else drew on the terminal, so all of the screen is sent again.
+}
+
+void TerminalBackend::suspend()
+{
+    const struct sigaction ours = handOverTerminal();
+    // Stops here until the shell continues us. A process group without a shell to continue it
+    // is not stopped by the kernel at all, and simply goes on.
+    ::raise(SIGTSTP);
+    takeBackTerminal(ours);
 }
 
 void TerminalBackend::readInput()
@@ -449,16 +461,7 @@ bool TerminalBackend::runCommand(const std::vector<std::string>& arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
-    def_prog_mode();
-    endwin();
-    std::fflush(streams.output);
-    // A Ctrl-Z meanwhile stops the game together with the program, as a shell would.
-    struct sigaction stop { };
-    stop.sa_handler = SIG_DFL;
-    sigemptyset(&stop.sa_mask);
-    struct sigaction ours { };
-    ::sigaction(SIGTSTP, &stop, &ours);
-
+    const struct sigaction ours = handOverTerminal();
     bool succeeded = false;
     const pid_t child = ::fork();
     if (child == 0) {
@@ -478,11 +481,7 @@ bool TerminalBackend::runCommand(const std::vector<std::string>& arguments)
         while (ended < 0 && errno == EINTR);
         succeeded = ended == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
-    ::sigaction(SIGTSTP, &ours, nullptr);
-
-    reset_prog_mode();
-    resized = 0;
-    takeSize(); // The program drew on the terminal, so all of the screen is sent again.
+    takeBackTerminal(ours);
     actOnSignals();
     return succeeded;
 }

@@ -5,6 +5,7 @@
 #include "console/TerminalColours.h"
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -56,6 +57,9 @@ private:
     void startCurses();
     void leaveCurses();
     void actOnSignals();
+    // Leaves curses mode for another program or a stop; Ctrl-Z then stops the game itself.
+    struct sigaction handOverTerminal();
+    void takeBackTerminal(const struct sigaction& ours);
     void suspend();
     void takeSize();
     void redraw();
