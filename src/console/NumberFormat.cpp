@@ -26,13 +26,25 @@ std::string formatNumber(float value)
     if (value == 0.0f)
         return " 0 ";
 
-    // Seven significant digits, rounded once: d.dddddde±XX.
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.6e", std::fabs(static_cast<double>(value)));
+    // Seven significant digits, rounded once, a half upwards as in school. The C library would
+    // round a half to even, so take the value's exact digits and round them here.
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%.60e", std::fabs(static_cast<double>(value)));
     const std::string scientific = buffer;
     const std::size_t e = scientific.find('e');
-    std::string digits = scientific.substr(0, 1) + scientific.substr(2, e - 2); // 7 digits
-    const int exponent = std::atoi(scientific.c_str() + e + 1);
+    std::string digits = scientific.substr(0, 1) + scientific.substr(2, 6); // 7 digits
+    int exponent = std::atoi(scientific.c_str() + e + 1);
+    if (scientific[8] >= '5') {
+        std::size_t last = digits.size();
+        while (last > 0 && digits[last - 1] == '9')
+            digits[--last] = '0';
+        if (last == 0) {
+            digits = "1000000";
+            ++exponent;
+        } else {
+            ++digits[last - 1];
+        }
+    }
     stripTrailingZeros(digits);
 
     if (exponent >= 7 || exponent < -2) {

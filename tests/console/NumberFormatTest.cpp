@@ -36,6 +36,14 @@ TEST(NumberFormat, Values)
         { 301740.0f, " 301740 " },
         { 3e38f, " 3E+38 " },
         { 1e-30f, " 1E-30 " },
+        // A half in the eighth digit rounds up, also where the seventh digit is even.
+        { 1864738.5f, " 1864739 " },
+        { 1000000.5f, " 1000001 " },
+        { -1000000.5f, "-1000001 " },
+        { 1234567.5f, " 1234568 " },
+        { 12345665.0f, " 1.234567E+07 " },
+        { 9999999.5f, " 1E+07 " },
+        { 1000000.25f, " 1000000 " },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
