@@ -1,6 +1,6 @@
 // Measures the terminal backend on a pseudo-terminal during a scripted game: the bytes sent
 // per screen change against a naive full repaint of every screen, the time to the first frame
-// and the peak memory. Run: build/bin/kurvimestari_bench
+// and the peak memory. Run: build-test/bin/kurvimestari_bench
 #include "app/StepLoop.h"
 #include "console/HeadlessBackend.h"
 #include "console/TerminalBackend.h"

@@ -3,7 +3,7 @@
 //
 // A failing seed is named in the failure; replay it alone with
 //   KURVIMESTARI_MONKEY_SEEDS=<seed> KURVIMESTARI_MONKEY_STEPS=<steps>
-//   build/bin/kurvimestari_tests --gtest_filter='Monkey.*'
+//   build-test/bin/kurvimestari_tests --gtest_filter='Monkey.*'
 // KURVIMESTARI_MONKEY_SEEDS takes a count (seeds 1 to N), a range "A-B" or a list "A,B,C".
 
 #include "app/StepLoop.h"
