@@ -37,7 +37,8 @@ bool viewPicture(BrowserBackend& page, const std::vector<std::string>& arguments
     for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
         rgba.insert(rgba.end(), { rgb[i], rgb[i + 1], rgb[i + 2], 0xFF });
     page.showPicture(rgba, decoded.picture->width, decoded.picture->height,
-        std::chrono::seconds(std::min(seconds, longestWait)));
+        std::chrono::seconds(std::min(seconds, longestWait)),
+        std::filesystem::path(arguments[1]).stem().string());
     return true;
 }
 

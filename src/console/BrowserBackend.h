@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 // The console drawn in a browser page (web/kurvimestari.js). The page keeps the cells on show
 // and queues the keys; every wait hands control back to the browser until a key or a timer
@@ -22,9 +23,10 @@ public:
     void setCommandRunner(CommandRunner runner) { commandRunner = std::move(runner); }
 
     // Shows a picture of RGBA pixels over the screen for `duration`, or until a key, which it
-    // takes. The screen is back as it was afterwards.
+    // takes. The screen is back as it was afterwards. `name` is the picture's file name without
+    // its extension, by which the page gives it a text for screen readers.
     void showPicture(const std::vector<std::uint8_t>& rgba, int width, int height,
-        std::chrono::milliseconds duration);
+        std::chrono::milliseconds duration, const std::string& name);
 
     // Shows the final screen without a cursor and lets the page offer a new game.
     void finish(const Screen& screen);
