@@ -276,11 +276,15 @@
         if (queue.length > 0)
             return Promise.resolve(1);
         announce();
+        // Marks a wait for the player, as against a pause or a poll, for whoever drives the page.
+        if (milliseconds < 0)
+            frame.dataset.waiting = 'key';
         return new Promise((resolve) => {
             let timer = null;
             wake = (value) => {
                 if (timer !== null)
                     clearTimeout(timer);
+                delete frame.dataset.waiting;
                 resolve(value);
             };
             if (milliseconds >= 0) {
@@ -385,6 +389,7 @@
     function end(text) {
         running = false;
         wake = null;
+        delete frame.dataset.waiting;
         shownCursor.visible = false;
         announce();
         say([text]);
