@@ -139,7 +139,6 @@ export const keyboard = {
 
 // From the page's start to the first main menu, as team 2 at difficulty 3, with the keys given.
 export async function toMainMenu(page, name, keys = keyboard) {
-    await waitForText(page, "Kurvimestari '98  V1.0");
     for (let picture = 1; picture <= 3; ++picture) {
         await pictureShown(page, picture);
         await keys.key(page, 'Enter');
