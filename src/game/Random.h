@@ -17,7 +17,12 @@ inline int randomDraw(Random& random, int count, int offset)
     return random.draw(count) + offset;
 }
 
-// A uniform generator seeded once from the clock, so every run plays differently.
+// INT(RND * count) for one output of the generator: RND is its top 24 bits as a fraction, so
+// it is below 1 even for the largest output and the result stays below count.
+int scaledDraw(std::uint64_t generatorOutput, int count);
+
+// A uniform generator seeded once: from the clock, so that every run plays differently, or
+// from a given seed, so that a game can be played again exactly.
 class ClockRandom : public Random {
 public:
     ClockRandom();
