@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/Console.h"
+#include "console/PictureLocation.h"
 
 #include <string>
 

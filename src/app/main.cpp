@@ -71,8 +71,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kurvimestari: %s\n", failure.c_str());
         return 1;
     }
+    terminal->setPictureLocation(locatePictures(executableFolder()));
     Console console { *terminal };
-    console.setPictureLocation(locatePictures(executableFolder()));
     GameState state;
     ClockRandom random = seed ? ClockRandom(*seed) : ClockRandom();
     try {

@@ -225,13 +225,15 @@ TEST_F(GameTest, AFailingViewerChangesNothing)
     EXPECT_NE(session->findRow("THANKS FOR PLAYING"), 0);
     EXPECT_EQ(session->findRow("SOTKUA"), 0);
 
+    // The viewer beside the game gets the pictures in the share folder beside the game's.
     std::ifstream log(folder.path / "viewer.log");
     std::vector<std::string> pictures;
     for (std::string line; std::getline(log, line);)
-        pictures.push_back(line.substr(line.rfind('/') + 1));
+        pictures.push_back(line);
+    const std::string share = (folder.path / "bin" / ".." / "share" / "kurvimestari").string();
     EXPECT_EQ(pictures,
-        (std::vector<std::string> {
-            "leima.pcx 6", "rutiini.pcx 5", "kansi.pcx 1000000", "credits.pcx 1000000" }));
+        (std::vector<std::string> { share + "/leima.pcx 6", share + "/rutiini.pcx 5",
+            share + "/kansi.pcx 1000000", share + "/credits.pcx 1000000" }));
 }
 
 TEST_F(GameTest, WaitsAtTheMainMenuWithoutUsingTheProcessor)
