@@ -3,6 +3,7 @@
 // zlib packs the pixels.
 
 #include "pcxview/Pcx.h"
+#include "pcxview/artwork/Png.h"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <emscripten.h>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -101,17 +103,6 @@ std::vector<std::uint8_t> inked(const Picture& picture, const TwoTone& colours, 
     return levels;
 }
 
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0)
-{
-    crc = ~crc;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 void appendWord(std::vector<std::uint8_t>& bytes, std::uint32_t value)
 {
     for (int shift = 24; shift >= 0; shift -= 8)
@@ -125,7 +116,7 @@ void appendChunk(std::vector<std::uint8_t>& png, const char* type,
     const std::size_t start = png.size();
     png.insert(png.end(), type, type + 4);
     png.insert(png.end(), data.begin(), data.end());
-    appendWord(png, crc32(png.data() + start, png.size() - start));
+    appendWord(png, crc32(std::span(png).subspan(start)));
 }
 
 // A PNG of four bits per pixel with the tones as its palette.
