@@ -89,7 +89,7 @@ public:
         return script.waitForKey(timeout ? std::optional(std::chrono::milliseconds(0)) : timeout);
     }
     std::optional<Key> takeKey() override { return script.takeKey(); }
-    bool runCommand(const std::vector<std::string>&) override { return false; }
+    bool showPicture(std::string_view, std::chrono::seconds) override { return false; }
 
     int presents = 0;
     int changes = 0;

@@ -1,9 +1,12 @@
 #include "console/BrowserBackend.h"
 
+#include "pcxview/Pcx.h"
+
 #include <algorithm>
 #include <cassert>
 #include <climits>
 #include <emscripten.h>
+#include <string>
 
 // The page's side lives in web/kurvimestari.js as Module.page. Keys come over as one number:
 // 0 for none, a code point for a character, or one of the negative codes below.
@@ -101,9 +104,21 @@ std::optional<Key> BrowserBackend::takeKey()
     }
 }
 
-bool BrowserBackend::runCommand(const std::vector<std::string>& arguments)
+bool BrowserBackend::showPicture(std::string_view file, std::chrono::seconds duration)
 {
-    return commandRunner && commandRunner(arguments);
+    const PcxDecoded decoded = loadPcx("/pictures/" + std::string(file));
+    if (!decoded.picture)
+        return false;
+    const std::vector<std::uint8_t> rgb = decoded.picture->toRgb();
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(rgb.size() / 3 * 4);
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+        rgba.insert(rgba.end(), { rgb[i], rgb[i + 1], rgb[i + 2], 0xFF });
+    // The seconds of a picture shown until a key are far more than the milliseconds can hold.
+    const auto longest
+        = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::milliseconds(INT_MAX));
+    showPicture(rgba, decoded.picture->width, decoded.picture->height, std::min(duration, longest));
+    return true;
 }
 
 void BrowserBackend::showPicture(const std::vector<std::uint8_t>& rgba, int width, int height,

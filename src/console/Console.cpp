@@ -174,15 +174,8 @@ void Console::pause()
     backend.waitForKey(std::nullopt);
 }
 
-bool Console::runCommand(const std::vector<std::string>& arguments)
-{
-    present(false);
-    return backend.runCommand(arguments);
-}
-
 bool Console::showPicture(std::string_view file, int seconds)
 {
-    std::string path
-        = pictures.folder.empty() ? std::string(file) : pictures.folder + "/" + std::string(file);
-    return runCommand({ pictures.viewer, path, std::to_string(seconds) });
+    present(false);
+    return backend.showPicture(file, std::chrono::seconds(seconds));
 }

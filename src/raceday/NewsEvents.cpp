@@ -43,7 +43,31 @@ namespace {
 
 constexpr std::string_view sponsorTeamName = "Pertsan Talli Oy";
 
-constexpr std::array<std::string_view, 9> bands = {
+// A race day draws one of 70 news slots. These are the first eighteen, in order: seventeen news
+// items, then a fan letter without news; the rest show nothing.
+constexpr int newsSlots = 70;
+enum class NewsSlot {
+    SponsorGift,
+    RivalProtest,
+    HkChallenge,
+    CourtCase,
+    RivalFallsBehind,
+    SpectatorAccident,
+    DrunkDriver,
+    NewspaperArticle,
+    RenamingSponsor,
+    BandSponsor,
+    CarTrouble,
+    RunawayDriver,
+    FoundWallet,
+    DriverSuicide,
+    HkWinningStreak,
+    RivalWinningStreak,
+    PowerCut,
+    FanLetterOnly,
+};
+
+constexpr auto bands = std::to_array<std::string_view>({
     "Rapulanta",
     "Joustopäät",
     "Klämydia",
@@ -53,7 +77,7 @@ constexpr std::array<std::string_view, 9> bands = {
     "Peppu Paranormaali",
     "Jurffit",
     "Kohosekotin",
-};
+});
 
 void sponsorGiftNews(Console& console, GameState& state)
 {
@@ -85,7 +109,7 @@ void renamingSponsorNews(Console& console, GameState& state)
 
 void bandSponsorNews(Console& console, GameState& state, Random& random)
 {
-    const std::string_view band = bands[static_cast<std::size_t>(randomDraw(random, 9, 0))];
+    const std::string_view band = drawFrom(random, bands);
     console.print(band);
     console.printLine(" nimeltään oleva bändi sponsoroi teidän tallianne");
     console.print("500000 markalla. Kiitos ");
@@ -122,73 +146,80 @@ Step runNewsEvent(Console& console, GameState& state, Random& random)
 {
     // The news goes on below the rivals' results, without clearing the screen.
     console.setColour(Colour::Green, Colour::Black);
-    const int newsSlot = randomDraw(random, 70, 0);
+    const int drawn = randomDraw(random, newsSlots, 0);
+    // The slots past the fan letter's show nothing.
+    if (drawn > static_cast<int>(NewsSlot::FanLetterOnly))
+        return Step::WaitKeyReturn;
+    const auto slot = static_cast<NewsSlot>(drawn);
 
     // The player's team already bears the sponsor's name: the day gets a fresh draw instead.
-    if (newsSlot == 8 && state.teamName == sponsorTeamName)
+    if (slot == NewsSlot::RenamingSponsor && state.teamName == sponsorTeamName)
         return Step::NewsEvent;
     // A slot whose condition fails shows nothing; it never falls through to another item.
-    const bool needsDriver = (newsSlot >= 11 && newsSlot <= 13) || newsSlot == 17;
-    if (newsSlot > 17 || (needsDriver && state.drivers <= 0))
+    const bool needsDriver = slot == NewsSlot::RunawayDriver || slot == NewsSlot::FoundWallet
+        || slot == NewsSlot::DriverSuicide || slot == NewsSlot::FanLetterOnly;
+    if (needsDriver && state.drivers <= 0)
         return Step::WaitKeyReturn;
-    if (newsSlot == 17)
+    if (slot == NewsSlot::FanLetterOnly)
         return Step::FanLetter;
 
     console.printLine("UUTISIA:");
-    switch (newsSlot) {
-    case 0:
+    switch (slot) {
+    case NewsSlot::SponsorGift:
         sponsorGiftNews(console, state);
         break;
-    case 1:
+    case NewsSlot::RivalProtest:
         rivalProtestNews(console, state, random);
         break;
-    case 2:
+    case NewsSlot::HkChallenge:
         hkChallengeNews(console, state);
         break;
-    case 3:
+    case NewsSlot::CourtCase:
         courtCaseNews(console, state, random);
         break;
-    case 4:
+    case NewsSlot::RivalFallsBehind:
         rivalFallsBehindNews(console, state, random);
         break;
-    case 5:
+    case NewsSlot::SpectatorAccident:
         spectatorAccidentNews(console, state, random);
         break;
-    case 6:
+    case NewsSlot::DrunkDriver:
         drunkDriverNews(console, state, random);
         break;
-    case 7:
+    case NewsSlot::NewspaperArticle:
         newspaperArticleNews(console, state);
         break;
-    case 8:
+    case NewsSlot::RenamingSponsor:
         renamingSponsorNews(console, state);
         break;
-    case 9:
+    case NewsSlot::BandSponsor:
         bandSponsorNews(console, state, random);
         break;
-    case 10:
+    case NewsSlot::CarTrouble:
         if (state.sabotageAgents != 0)
             sabotageNews(console, state, random);
         else
             carBreakdownNews(console, state);
         break;
-    case 11:
+    case NewsSlot::RunawayDriver:
         runawayDriverNews(console, state);
         break;
-    case 12:
+    case NewsSlot::FoundWallet:
         foundWalletNews(console, state);
         break;
-    case 13:
+    case NewsSlot::DriverSuicide:
         driverSuicideNews(console, state);
         break;
-    case 14:
+    case NewsSlot::HkWinningStreak:
         hkWinningStreakNews(console, state);
         break;
-    case 15:
+    case NewsSlot::RivalWinningStreak:
         rivalWinningStreakNews(console, state, random);
         break;
-    case 16:
+    case NewsSlot::PowerCut:
         powerCutNews(console, state);
+        break;
+    case NewsSlot::FanLetterOnly:
         break;
     }
     return Step::FanLetter;

@@ -167,13 +167,3 @@ TEST_F(ConsoleTest, WaitKeyShowsTheScreenAndTakesAnyKey)
     EXPECT_EQ(backend.screen().rowText(1), "shown");
     EXPECT_THROW(console.waitKey(), InputClosed);
 }
-
-TEST_F(ConsoleTest, ShowPictureRunsTheViewerByArgumentVector)
-{
-    console.setPictureLocation({ "/opt/k/bin/pcxview", "/opt/k/share/kurvimestari" });
-    EXPECT_FALSE(console.showPicture("leima.pcx", 6));
-    ASSERT_EQ(backend.commands().size(), 1u);
-    EXPECT_EQ(backend.commands()[0],
-        (std::vector<std::string> {
-            "/opt/k/bin/pcxview", "/opt/k/share/kurvimestari/leima.pcx", "6" }));
-}

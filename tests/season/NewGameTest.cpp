@@ -46,13 +46,15 @@ TEST_F(NewGameTest, OpensThenShowsThePicturesInOrder)
         backend.shown.front().text(1, 1, 45), "Kurvimestari '98  V1.0   Loading picture...  ");
     EXPECT_EQ(backend.pausedFor(), std::chrono::seconds(1));
 
-    const std::vector<std::vector<std::string>> pictures { { "pcxview", "leima.pcx", "6" },
-        { "pcxview", "rutiini.pcx", "5" }, { "pcxview", "kansi.pcx", "1000000" } };
-    EXPECT_EQ(backend.commands(), pictures);
-    ASSERT_EQ(backend.atCommands.size(), 3u);
-    EXPECT_EQ(backend.atCommands[0].rowText(1), "");
-    EXPECT_EQ(backend.atCommands[1].rowText(1), " Loading picture...");
-    EXPECT_EQ(backend.atCommands[2].rowText(2), " Loading picture...");
+    const std::vector<HeadlessBackend::ShownPicture> pictures {
+        { "leima.pcx", std::chrono::seconds(6) }, { "rutiini.pcx", std::chrono::seconds(5) },
+        { "kansi.pcx", std::chrono::seconds(1000000) }
+    };
+    EXPECT_EQ(backend.pictures(), pictures);
+    ASSERT_EQ(backend.atPictures.size(), 3u);
+    EXPECT_EQ(backend.atPictures[0].rowText(1), "");
+    EXPECT_EQ(backend.atPictures[1].rowText(1), " Loading picture...");
+    EXPECT_EQ(backend.atPictures[2].rowText(2), " Loading picture...");
     EXPECT_EQ(random.counts().size(), 0u); // the name prompt's draws come after the credits
 }
 

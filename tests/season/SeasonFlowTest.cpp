@@ -77,7 +77,7 @@ TEST(SeasonFlow, AYearOfTrainingEndsInTheChampionshipAndANewYear)
     EXPECT_EQ(state.day, 1);
     EXPECT_EQ(state.teamName, "Korvalan Talli Oy");
     EXPECT_EQ(state.managerName, "Testaaja");
-    EXPECT_EQ(backend.commands().size(), 4u); // three pictures at the start, one at the end
+    EXPECT_EQ(backend.pictures().size(), 4u); // three pictures at the start, one at the end
 }
 
 TEST(SeasonFlow, AnInvoiceIntoDebtDismissesAtTheNextPass)

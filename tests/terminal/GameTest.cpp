@@ -16,9 +16,11 @@ struct GameTest : ::testing::Test {
         std::filesystem::permissions(game, std::filesystem::perms::owner_all);
     }
 
-    std::unique_ptr<PtySession> start(const std::string& term = "xterm-256color")
+    std::unique_ptr<PtySession> start(
+        const std::string& term = "xterm-256color", std::vector<std::string> arguments = {})
     {
         PtySession::Options options;
+        options.arguments = std::move(arguments);
         options.environment = folder.environment(term);
         options.folder = folder.path.string();
         return std::make_unique<PtySession>(game.string(), options);
@@ -125,6 +127,33 @@ TEST_F(GameTest, NewGameAsksAgainAndLeadsToTheMainMenu)
     EXPECT_EQ(session->cursor().col, 12);
 }
 
+// Each empty name is asked for again at a drawn place, so the screen after a few of them shows
+// whether two runs drew the same.
+TEST_F(GameTest, ASeedPlaysTheSameGameAgainAndTheClockDoesNot)
+{
+    const auto namePrompts = [&](std::vector<std::string> arguments) {
+        auto session = start("xterm-256color", std::move(arguments));
+        std::string screen;
+        if (!session->waitFor([&] { return !session->rowText(22).empty(); }, 10s))
+            return screen;
+        session->waitUntilQuiet();
+        session->type(" ");
+        for (int prompt = 0; prompt < 4; ++prompt) {
+            session->waitForText("Annappa nimi (max. 20 merkkiä)");
+            session->waitUntilQuiet();
+            session->type("\r");
+        }
+        session->waitUntilQuiet();
+        for (int row = 1; row <= session->rows(); ++row)
+            screen += session->rowText(row) + "\n";
+        return screen;
+    };
+    const std::string seeded = namePrompts({ "--seed", "90252" });
+    ASSERT_NE(seeded.find("Annappa nimi"), std::string::npos) << seeded;
+    EXPECT_EQ(namePrompts({ "--seed", "90252" }), seeded);
+    EXPECT_NE(namePrompts({}), namePrompts({}));
+}
+
 TEST_F(GameTest, MainMenuAnswers)
 {
     auto session = start();
@@ -196,13 +225,15 @@ TEST_F(GameTest, AFailingViewerChangesNothing)
     EXPECT_NE(session->findRow("THANKS FOR PLAYING"), 0);
     EXPECT_EQ(session->findRow("SOTKUA"), 0);
 
+    // The viewer beside the game gets the pictures in the share folder beside the game's.
     std::ifstream log(folder.path / "viewer.log");
     std::vector<std::string> pictures;
     for (std::string line; std::getline(log, line);)
-        pictures.push_back(line.substr(line.rfind('/') + 1));
+        pictures.push_back(line);
+    const std::string share = (folder.path / "bin" / ".." / "share" / "kurvimestari").string();
     EXPECT_EQ(pictures,
-        (std::vector<std::string> {
-            "leima.pcx 6", "rutiini.pcx 5", "kansi.pcx 1000000", "credits.pcx 1000000" }));
+        (std::vector<std::string> { share + "/leima.pcx 6", share + "/rutiini.pcx 5",
+            share + "/kansi.pcx 1000000", share + "/credits.pcx 1000000" }));
 }
 
 TEST_F(GameTest, WaitsAtTheMainMenuWithoutUsingTheProcessor)
