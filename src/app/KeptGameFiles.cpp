@@ -65,7 +65,7 @@ bool renameWithoutReplacing(const std::filesystem::path& from, const std::filesy
 std::string keptName(int attempt)
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local { };
+    std::tm local {};
     ::localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
@@ -93,8 +93,8 @@ KeptGame readFile(const std::filesystem::path& file, std::string& text)
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return { std::nullopt,
-            keptGameProblem(errno == ELOOP ? "se ei ole tavallinen tiedosto"
-                                           : "tiedostoa ei voi lukea") };
+            keptGameProblem(
+                errno == ELOOP ? "se ei ole tavallinen tiedosto" : "tiedostoa ei voi lukea") };
     struct stat status { };
     KeptGame problem;
     if (::fstat(fd, &status) != 0)
@@ -149,8 +149,8 @@ bool keepGame(const std::filesystem::path& folder, const GameState& state, std::
         failure = folder.string() + ": " + std::strerror(errno);
         return false;
     }
-    const bool written = ::fchmod(fd, 0600) == 0 && writeAll(fd, keptGameText(state))
-        && ::fsync(fd) == 0;
+    const bool written
+        = ::fchmod(fd, 0600) == 0 && writeAll(fd, keptGameText(state)) && ::fsync(fd) == 0;
     const int writeError = errno;
     if (::close(fd) != 0 || !written) {
         failure = temporary + ": " + std::strerror(written ? errno : writeError);
@@ -186,8 +186,7 @@ FoundKeptGame findKeptGame(const std::filesystem::path& folder)
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() <= keptSuffix.size() || name.front() == '.'
-            || !name.ends_with(keptSuffix))
+        if (name.size() <= keptSuffix.size() || name.front() == '.' || !name.ends_with(keptSuffix))
             continue;
         struct stat status { };
         if (::lstat(entry.path().c_str(), &status) != 0)

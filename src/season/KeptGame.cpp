@@ -61,9 +61,9 @@ constexpr std::string_view rivalPointsPrefix = "rivalPoints.";
 [[maybe_unused]] void everyFieldIsListed(const GameState& state)
 {
     [[maybe_unused]] const auto& [day, year, managerName, teamName, teamListName, money, points,
-        experience, enthusiasm, teamStrength, winChance, drivers, cars, raceWins, races,
-        accidents, invoicesReceived, invoiceSlips, invoiceAmount, fanLetters, sabotageAgents,
-        rivalPoints, nextOpponent]
+        experience, enthusiasm, teamStrength, winChance, drivers, cars, raceWins, races, accidents,
+        invoicesReceived, invoiceSlips, invoiceAmount, fanLetters, sabotageAgents, rivalPoints,
+        nextOpponent]
         = state;
     static_assert(numberFields.size() + textFields.size() + 1 == 23);
 }

@@ -235,8 +235,8 @@ Step offerKeptGame(Console& console, GameState& state, const KeptGame& kept)
     // main menu will show.
     console.locate(23, 1);
     console.setColour(Colour::Yellow, Colour::Black);
-    console.print(" Kesken jäänyt peli: " + kept.game->managerName + ", " + kept.game->teamName
-        + ", päivä");
+    console.print(
+        " Kesken jäänyt peli: " + kept.game->managerName + ", " + kept.game->teamName + ", päivä");
     console.printNumber(kept.game->day + 1);
     console.print("/");
     console.printNumber(kept.game->year);

@@ -94,7 +94,8 @@ TEST_F(KeptGameFilesTest, KeepsEachGameOwnerOnlyAndTheNewestComesFirst)
     EXPECT_EQ(modeOf(home / "state"), 0700u);
     EXPECT_EQ(modeOf(folder), 0700u);
     const std::vector<std::string> files = names();
-    ASSERT_EQ(files.size(), 2u) << "a second game must not replace the first, nor leave a temporary";
+    ASSERT_EQ(files.size(), 2u)
+        << "a second game must not replace the first, nor leave a temporary";
     for (const std::string& name : files) {
         EXPECT_TRUE(name.ends_with(".kept")) << name;
         EXPECT_EQ(modeOf(folder / name), 0600u) << name;
@@ -135,12 +136,16 @@ TEST_F(KeptGameFilesTest, WhatCannotBeUsedIsSetAsideAndTold)
         std::string reason;
     };
     const Case cases[] = {
-        { "garbage", [&] { std::ofstream(file) << "\x7F" "ELF\x02\x01\x01"; },
+        { "garbage",
+            [&] {
+                std::ofstream(file) << "\x7F"
+                                       "ELF\x02\x01\x01";
+            },
             "tiedosto ei ole Kurvimestarin tallenne" },
         { "megabytes",
             [&] {
-                std::ofstream(file) << keptGameText(gameOf("Testaaja", 1))
-                                    << std::string(2 << 20, ' ');
+                std::ofstream(file)
+                    << keptGameText(gameOf("Testaaja", 1)) << std::string(2 << 20, ' ');
             },
             "tiedosto on aivan liian suuri" },
         { "a folder", [&] { fs::create_directory(file); }, "se ei ole tavallinen tiedosto" },
@@ -148,7 +153,11 @@ TEST_F(KeptGameFilesTest, WhatCannotBeUsedIsSetAsideAndTold)
             "se ei ole tavallinen tiedosto" },
         { "a link", [&] { fs::create_symlink("/etc/passwd", file); },
             "se ei ole tavallinen tiedosto" },
-        { "unreadable", [&] { std::ofstream(file) << "x"; fs::permissions(file, fs::perms::none); },
+        { "unreadable",
+            [&] {
+                std::ofstream(file) << "x";
+                fs::permissions(file, fs::perms::none);
+            },
             "tiedostoa ei voi lukea" },
     };
     for (const Case& c : cases) {

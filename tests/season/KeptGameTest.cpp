@@ -14,10 +14,9 @@ namespace {
 std::vector<float*> numbersOf(GameState& state)
 {
     std::vector<float*> numbers { &state.day, &state.year, &state.money, &state.points,
-        &state.experience, &state.enthusiasm, &state.teamStrength, &state.winChance,
-        &state.drivers, &state.cars, &state.raceWins, &state.races, &state.accidents,
-        &state.invoicesReceived, &state.invoiceSlips, &state.invoiceAmount, &state.fanLetters,
-        &state.sabotageAgents };
+        &state.experience, &state.enthusiasm, &state.teamStrength, &state.winChance, &state.drivers,
+        &state.cars, &state.raceWins, &state.races, &state.accidents, &state.invoicesReceived,
+        &state.invoiceSlips, &state.invoiceAmount, &state.fanLetters, &state.sabotageAgents };
     for (float& points : state.rivalPoints)
         numbers.push_back(&points);
     return numbers;
@@ -47,11 +46,11 @@ std::string withValue(const std::string& text, const std::string& name, const ch
 
 TEST(KeptGame, EveryFieldReadsBackBitForBit)
 {
-    const float awkward[] = { 0.0f, -0.0f, 0.1f, 1.0f / 3, -1234.5f, 1e7f, 16777216.0f,
-        std::nextafter(1.0f, 2.0f), std::numeric_limits<float>::max(),
-        -std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
-        std::numeric_limits<float>::denorm_min(), -3e-42f, 123456.789f,
-        100013464.0f }; // the last needs all nine digits
+    const float awkward[]
+        = { 0.0f, -0.0f, 0.1f, 1.0f / 3, -1234.5f, 1e7f, 16777216.0f, std::nextafter(1.0f, 2.0f),
+              std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+              std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(), -3e-42f,
+              123456.789f, 100013464.0f }; // the last needs all nine digits
     const std::string names[] = { "Öljy-Äijä Pökkelö", "vino\\viiva\\\\", "a=b=c", " välit ",
         "Жора ja ΣΩ", "\\x41 ei koodi" };
     const std::size_t count = std::size(awkward);
@@ -91,8 +90,7 @@ TEST(KeptGame, EveryLineMustBeThere)
         SCOPED_TRACE(name);
         const KeptGame read = readKeptGame(withValue(text, name, nullptr));
         EXPECT_FALSE(read.game);
-        EXPECT_EQ(read.problem,
-            "Kesken jäänyttä peliä ei voi jatkaa: tieto " + name + " puuttuu.");
+        EXPECT_EQ(read.problem, "Kesken jäänyttä peliä ei voi jatkaa: tieto " + name + " puuttuu.");
         ++lines;
     }
     EXPECT_EQ(lines, 3 + 19 + rivalCount);
