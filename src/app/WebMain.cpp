@@ -13,7 +13,7 @@ namespace {
 // pass, and the page stores it only when it is hidden or closed in the middle of a game.
 EM_JS(int, pageKeptGameLength, (), {
     const text = Module.page.keptGame();
-    return text == = null ? -1 : lengthBytesUTF8(text);
+    return text == null ? -1 : lengthBytesUTF8(text);
 });
 EM_JS(void, pageCopyKeptGame, (char* into, int size),
     { stringToUTF8(Module.page.keptGame(), into, size); });
