@@ -157,9 +157,11 @@ void chooseDifficulty(Console& console, GameState& state)
     console.setColour(Colour::LightMagenta);
     console.printLine();
 
-    // A wrong answer is asked again in the same place; the list stays as it is.
+    // A wrong answer is asked again in the same place; the list stays as it is, but the row is
+    // blanked so that it shows only what is typed now.
     for (;;) {
         console.locate(15, 1);
+        console.clearToEndOfRow();
         const std::string difficultyInput = console.readLine("", Mark::Question);
         for (const DifficultyLevel& level : difficultyLevels) {
             if (difficultyInput == level.answer) {

@@ -191,28 +191,35 @@ TEST_F(NewGameTest, AnUnknownTeamAnswerRedrawsTheChoice)
     }
 }
 
+// The row asked again shows only what is being typed, whatever the wrong answer left on it.
 TEST_F(NewGameTest, AnUnknownDifficultyIsAskedAgainOnRow15WithoutRedraw)
 {
-    for (const std::string answer : { "7", "" }) {
-        SCOPED_TRACE(answer);
+    struct Case {
+        std::string wrong;
+        std::string typing;
+    };
+    for (const Case& c : { Case { "7", "" }, Case { "", "" }, Case { "kolme", "5" } }) {
+        SCOPED_TRACE(c.wrong);
         HeadlessBackend headless;
         Console screenConsole { headless };
         ScriptedRandom draws { 2, 0 };
         headless.pressKeys(" ");
         headless.typeLine("Testaaja");
         headless.typeLine("1");
-        headless.typeLine(answer);
+        headless.typeLine(c.wrong);
+        headless.pressKeys(c.typing);
         EXPECT_THROW(playNewGame(screenConsole, state, draws), InputClosed);
 
         const Screen& screen = headless.screen();
         EXPECT_EQ(screen.rowText(2), " Okei kamu. Valise nyt ainakin vaikeusaste.");
         EXPECT_EQ(screen.rowText(8), "3. Köh, köh ! (PERUSTASO: EI LIIAN VAIKEE EIKÄ HELPPO)");
         EXPECT_EQ(screen.cell(8, 1).foreground, Colour::White);
-        EXPECT_EQ(screen.text(15, 1, 3), "? " + (answer.empty() ? " " : answer));
+        EXPECT_EQ(screen.text(15, 1, screenColumns),
+            "? " + c.typing + std::string(screenColumns - 2 - c.typing.size(), ' '));
         EXPECT_EQ(screen.cell(15, 1).foreground, Colour::LightMagenta);
         EXPECT_EQ(screen.rowText(16), "");
         EXPECT_EQ(screen.cursorRow, 15);
-        EXPECT_EQ(screen.cursorColumn, 3);
+        EXPECT_EQ(screen.cursorColumn, 3 + static_cast<int>(c.typing.size()));
     }
 }
 

@@ -103,7 +103,9 @@ TEST_F(GameTest, NewGameAsksAgainAndLeadsToTheMainMenu)
     ASSERT_TRUE(session->waitForText("Korvalan Talli Oy !"));
 
     ASSERT_TRUE(session->waitForRow(15, "?"));
-    session->type("7\r"); // not a level: asked again on the same row
+    session->type("kolme"); // not a level: asked again on the same row, blanked
+    ASSERT_TRUE(session->waitForRow(15, "? kolme"));
+    session->type("\r");
     ASSERT_TRUE(session->waitFor([&] { return session->rowText(15) == "?"; }));
     session->type("3\r");
 
