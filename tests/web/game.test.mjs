@@ -230,11 +230,13 @@ test('a game cut off by a reload goes on from the menu of its day, once', async 
 
 test('a kept game that cannot be read is told, set aside and a new game starts', async () => {
     const { page, errors } = await open(browser, server.url);
+    // Only once this page's game has looked for a kept game, or it would take this one itself.
+    await waitForText(page, "Kurvimestari '98  V1.0");
     await page.evaluate(() => localStorage.setItem('kurvimestari.kept.1.x', 'kurvimestari-kept-game=1\nday=nan\n'));
     await page.reload();
     await pastTheCredits(page);
     const rows = await waitForText(page, 'Annappa nimi (max. 20 merkkiä) ');
-    assert.equal(rows[23], 'Kesken jäänyttä peliä ei voi jatkaa: tieto managerName puuttuu.');
+    assert.equal(rows[23], 'Kesken jäänyttä peliä ei voi jatkaa: tieto managerName puuttuu.', rows.join('\n'));
     assert.deepEqual(await keptGames(page), ['kurvimestari.kept.1.x.bad']);
     assert.deepEqual(errors, []);
     await page.close();
