@@ -72,6 +72,13 @@ test('a new build replaces the kept site at the next start', async () => {
     // A site of its own, which this test builds anew.
     const folder = mkdtempSync(path.join(tmpdir(), 'kurvimestari-site-'));
     cpSync(site.folder, folder, { recursive: true });
+    // The build's last step, which writes the worker with the version of the files as they are.
+    const workerFile = path.join(folder, 'service-worker.js');
+    const files = readFileSync(workerFile, 'utf8').match(/const files = '([^']*)'/)[1].split(' ');
+    const web = path.resolve('../../web');
+    const writeWorker = () => execFileSync('cmake', [`-DSITE=${folder}`, `-DFILES=${files.join(';')}`,
+        `-DTEMPLATE=${path.join(web, 'service-worker.js')}`, '-P', path.join(web, 'ServiceWorker.cmake')]);
+    writeWorker();
     const server = await serve(folder);
     const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
     try {
@@ -81,14 +88,11 @@ test('a new build replaces the kept site at the next start', async () => {
         const cacheNames = () => page.evaluate(() => caches.keys());
         const [oldCache] = await cacheNames();
 
-        // The build's last step, after a change to one file of the page.
+        // A new build, which changed one file of the page.
+        const worker = readFileSync(workerFile, 'utf8');
         appendFileSync(path.join(folder, 'kurvimestari.css'), '\n/* a new version */\n');
-        const worker = readFileSync(path.join(folder, 'service-worker.js'), 'utf8');
-        const files = worker.match(/const files = '([^']*)'/)[1].split(' ');
-        const web = path.resolve('../../web');
-        execFileSync('cmake', [`-DSITE=${folder}`, `-DFILES=${files.join(';')}`,
-            `-DTEMPLATE=${path.join(web, 'service-worker.js')}`, '-P', path.join(web, 'ServiceWorker.cmake')]);
-        assert.notEqual(readFileSync(path.join(folder, 'service-worker.js'), 'utf8'), worker);
+        writeWorker();
+        assert.notEqual(readFileSync(workerFile, 'utf8'), worker);
 
         // The game that runs keeps going and says that the next one is new.
         await page.reload();

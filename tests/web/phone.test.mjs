@@ -94,8 +94,14 @@ test('a phone plays a race day with the on-screen keys alone, in both orientatio
     assert.ok(shown.keys.some((key) => key.left >= shown.screen.right));
     await page.screenshot({ path: path.join(site.screenshots, 'phone-landscape.png') });
 
-    await page.setViewportSize(portrait.viewport);
+    // With the system keyboard open the window is short, and the keys still fit under the
+    // screen.
+    const short = { ...portrait, viewport: { width: portrait.viewport.width, height: 420 } };
+    await page.setViewportSize(short.viewport);
     await page.waitForFunction(() => !document.documentElement.classList.contains('landscape'));
+    assertFits(await layout(page), short, 'short');
+
+    await page.setViewportSize(portrait.viewport);
     const result = await raceDay(page, touchKeys);
     rows = await waitForText(page, ' Päivä / Vuosi:    2 / 1998');
 
