@@ -249,10 +249,11 @@ TEST_F(PcxviewTerminalTest, ShowsThePictureUntilAKeyOrTheTimeThenGivesTheTermina
 
 TEST_F(PcxviewTerminalTest, DrawsTheWayTheTerminalAnswersOrThePlayerChooses)
 {
-    enum class Drawn { Symbols, Sixel, Kitty, Iterm, Nothing };
+    enum class Drawn { Symbols, AnyColourSymbols, Sixel, Kitty, Iterm, Nothing };
     const char* const sixelTerminal = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
     const char* const kittyTerminal = "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c";
     const char* const plainTerminal = "\x1b[?62;22c";
+    const char* const anyColourTerminal = "\x1bP1$r0;38:2::1:2:3m\x1b\\\x1b[?64;1;2c";
     struct Case {
         const char* name;
         std::vector<Variable> variables;
@@ -264,6 +265,9 @@ TEST_F(PcxviewTerminalTest, DrawsTheWayTheTerminalAnswersOrThePlayerChooses)
         { "sixel in the device attributes", {}, { sixelTerminal }, true, Drawn::Sixel },
         { "kitty answers its question", {}, { kittyTerminal }, true, Drawn::Kitty },
         { "neither", {}, { plainTerminal }, true, Drawn::Symbols },
+        { "takes any colour", {}, { anyColourTerminal }, true, Drawn::AnyColourSymbols },
+        { "says so in COLORTERM", { { "COLORTERM", "truecolor" } }, { plainTerminal }, true,
+            Drawn::AnyColourSymbols },
         { "never answers", {}, {}, true, Drawn::Symbols },
         { "answers garbage", {}, { "\x1b[?6\x01junk\x1b_Gi=31;O" }, true, Drawn::Symbols },
         { "answers too late", {}, { sixelTerminal, 1s }, true, Drawn::Symbols },
@@ -300,7 +304,7 @@ TEST_F(PcxviewTerminalTest, DrawsTheWayTheTerminalAnswersOrThePlayerChooses)
         // Quiet for longer than the terminal takes to answer late, so that its answer has come.
         viewer.readUntilQuiet(c.answering.delay + 500ms, start + 10s);
         EXPECT_EQ(viewer.asked(), c.asked);
-        const bool sixel = viewer.output.find("\x1bP") != std::string::npos;
+        const bool sixel = std::regex_search(viewer.output, std::regex("\x1bP[0-9;]*q"));
         const bool kitty = viewer.output.find("\x1b_Ga=T") != std::string::npos;
         const bool iterm = viewer.output.find("\x1b]1337;File=") != std::string::npos;
         // Symbols come row by row, each row placed on its own.
@@ -312,7 +316,10 @@ TEST_F(PcxviewTerminalTest, DrawsTheWayTheTerminalAnswersOrThePlayerChooses)
         EXPECT_EQ(sixel, c.drawn == Drawn::Sixel);
         EXPECT_EQ(kitty, c.drawn == Drawn::Kitty);
         EXPECT_EQ(iterm, c.drawn == Drawn::Iterm);
-        EXPECT_EQ(symbols, c.drawn == Drawn::Symbols);
+        EXPECT_EQ(symbols, c.drawn == Drawn::Symbols || c.drawn == Drawn::AnyColourSymbols);
+        const bool anyColour = viewer.output.find("\x1b[38;2;") != std::string::npos
+            || viewer.output.find("\x1b[48;2;") != std::string::npos;
+        EXPECT_EQ(anyColour, c.drawn == Drawn::AnyColourSymbols);
 
         // The answers are no key: only the key ends the picture, and nothing is left unread.
         EXPECT_FALSE(viewer.waitForExit(Clock::now() + 200ms)) << "ended without a key";
