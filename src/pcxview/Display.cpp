@@ -207,7 +207,6 @@ Drawing findDrawing(PictureSetting setting)
     case PictureSetting::Sixel:
         return { Graphics::Sixel };
     case PictureSetting::Symbols:
-        return { Graphics::Symbols };
     case PictureSetting::Auto:
     case PictureSetting::Off:
         break;
@@ -215,7 +214,10 @@ Drawing findDrawing(PictureSetting setting)
     const Surroundings surroundings = Surroundings::ofThisProcess();
     if (!worthAsking(surroundings))
         return { Graphics::Symbols };
+    // Symbols chosen still take any colour where the terminal does.
     const TerminalAnswers answers = askTerminal();
+    if (setting == PictureSetting::Symbols)
+        return { Graphics::Symbols, answers.anyColour };
     return { chooseGraphics(answers, surroundings), answers.anyColour };
 }
 
