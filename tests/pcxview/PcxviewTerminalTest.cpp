@@ -1,5 +1,6 @@
 #include "pcxview/Pcx.h"
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -10,7 +11,6 @@
 #include <optional>
 #include <poll.h>
 #include <pty.h>
-#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <termios.h>
@@ -177,6 +177,22 @@ private:
     std::optional<int> exitStatus;
 };
 
+// How many times the text holds the start, then digits and semicolons, then the end.
+int countSequences(std::string_view text, std::string_view start, char end)
+{
+    int count = 0;
+    for (std::size_t at = text.find(start); at != std::string_view::npos;
+         at = text.find(start, at + 1)) {
+        std::size_t after = at + start.size();
+        while (after < text.size()
+            && (std::isdigit(static_cast<unsigned char>(text[after])) || text[after] == ';'))
+            ++after;
+        if (after < text.size() && after > at + start.size() && text[after] == end)
+            ++count;
+    }
+    return count;
+}
+
 constexpr std::string_view enterAlternateScreen = "\x1b[?1049h";
 constexpr std::string_view leaveAlternateScreen = "\x1b[?1049l";
 
@@ -266,6 +282,8 @@ TEST_F(PcxviewTerminalTest, DrawsTheWayTheTerminalAnswersOrThePlayerChooses)
         { "kitty answers its question", {}, { kittyTerminal }, true, Drawn::Kitty },
         { "neither", {}, { plainTerminal }, true, Drawn::Symbols },
         { "takes any colour", {}, { anyColourTerminal }, true, Drawn::AnyColourSymbols },
+        { "takes any colour, named for 8", { { "TERM", "xterm" } }, { anyColourTerminal }, true,
+            Drawn::AnyColourSymbols },
         { "says so in COLORTERM", { { "COLORTERM", "truecolor" } }, { plainTerminal }, true,
             Drawn::AnyColourSymbols },
         { "never answers", {}, {}, true, Drawn::Symbols },
@@ -306,15 +324,11 @@ TEST_F(PcxviewTerminalTest, DrawsTheWayTheTerminalAnswersOrThePlayerChooses)
         // Quiet for longer than the terminal takes to answer late, so that its answer has come.
         viewer.readUntilQuiet(c.answering.delay + 500ms, start + 10s);
         EXPECT_EQ(viewer.asked(), c.asked);
-        const bool sixel = std::regex_search(viewer.output, std::regex("\x1bP[0-9;]*q"));
+        const bool sixel = countSequences(viewer.output, "\x1bP", 'q') > 0;
         const bool kitty = viewer.output.find("\x1b_Ga=T") != std::string::npos;
         const bool iterm = viewer.output.find("\x1b]1337;File=") != std::string::npos;
         // Symbols come row by row, each row placed on its own.
-        const std::regex placed("\x1b\\[[0-9]+;[0-9]+H");
-        const bool symbols = std::distance(std::sregex_iterator(
-                                               viewer.output.begin(), viewer.output.end(), placed),
-                                 std::sregex_iterator())
-            > 10;
+        const bool symbols = countSequences(viewer.output, "\x1b[", 'H') > 10;
         EXPECT_EQ(sixel, c.drawn == Drawn::Sixel);
         EXPECT_EQ(kitty, c.drawn == Drawn::Kitty);
         EXPECT_EQ(iterm, c.drawn == Drawn::Iterm);
