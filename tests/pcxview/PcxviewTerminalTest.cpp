@@ -36,6 +36,23 @@ struct Answering {
 
 constexpr std::string_view attributesQuestion = "\x1b[c";
 
+// How many times `output` holds `lead`, then digits and semicolons, then `final`: the escape
+// sequences of one kind that the viewer sent. (No std::regex: g++ 12 warns falsely inside it.)
+int countSequences(std::string_view output, std::string_view lead, char final)
+{
+    int count = 0;
+    for (std::size_t at = output.find(lead); at != std::string_view::npos;
+        at = output.find(lead, at + 1)) {
+        std::size_t end = at + lead.size();
+        while (end < output.size()
+            && ((output[end] >= '0' && output[end] <= '9') || output[end] == ';'))
+            ++end;
+        if (end < output.size() && output[end] == final)
+            ++count;
+    }
+    return count;
+}
+
 // The viewer on a pseudo-terminal of 80x25, as the game starts it in a real one: an xterm
 // outside any multiplexer unless the variables say otherwise.
 class ViewerOnTerminal {
