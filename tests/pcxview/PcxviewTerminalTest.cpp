@@ -1,6 +1,5 @@
 #include "pcxview/Pcx.h"
 
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -193,22 +192,6 @@ private:
     pid_t child = -1;
     std::optional<int> exitStatus;
 };
-
-// How many times the text holds the start, then digits and semicolons, then the end.
-int countSequences(std::string_view text, std::string_view start, char end)
-{
-    int count = 0;
-    for (std::size_t at = text.find(start); at != std::string_view::npos;
-         at = text.find(start, at + 1)) {
-        std::size_t after = at + start.size();
-        while (after < text.size()
-            && (std::isdigit(static_cast<unsigned char>(text[after])) || text[after] == ';'))
-            ++after;
-        if (after < text.size() && after > at + start.size() && text[after] == end)
-            ++count;
-    }
-    return count;
-}
 
 constexpr std::string_view enterAlternateScreen = "\x1b[?1049h";
 constexpr std::string_view leaveAlternateScreen = "\x1b[?1049l";
