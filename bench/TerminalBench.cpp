@@ -557,7 +557,7 @@ public:
         return key;
     }
 
-    bool runCommand(const std::vector<std::string>&) override { return false; }
+    bool showPicture(std::string_view, std::chrono::seconds) override { return false; }
 
     Tally first, all, oneCell, larger, cursorOnly, unchanged, typed, newScreen;
     int menuAnswers = 0;

@@ -1,44 +1,43 @@
 #include "app/StepLoop.h"
 #include "console/BrowserBackend.h"
 #include "game/Random.h"
-#include "pcxview/Pcx.h"
+#include "season/KeptGame.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cstdint>
-#include <filesystem>
+#include <emscripten.h>
 #include <string>
-#include <vector>
 
 namespace {
 
-// Longer waits are the same as forever, as for the terminal's viewer.
-constexpr long long longestWait = 1'000'000'000;
+// A game cut off is kept by the page (web/kurvimestari.js) in its local storage, through the same
+// writer and reader as the terminal's files: the game hands its text over at every main-loop
+// pass, and the page stores it only when it is hidden or closed in the middle of a game.
+EM_JS(int, pageKeptGameLength, (), {
+    const text = Module.page.keptGame();
+    return text == null ? -1 : lengthBytesUTF8(text);
+});
+EM_JS(void, pageCopyKeptGame, (char* into, int size),
+    { stringToUTF8(Module.page.keptGame(), into, size); });
+EM_JS(void, pageSetKeptGameAside, (), { Module.page.setKeptGameAside(); });
+EM_JS(void, pageRemoveKeptGame, (), { Module.page.removeKeptGame(); });
+EM_JS(void, pageKeep, (const char* text), { Module.page.keep(UTF8ToString(text)); });
 
-// The page's picture viewer, run as the console runs the terminal's: {viewer, picture,
-// seconds}. It shows the picture for the seconds or until a key, which it takes, and fails as
-// that viewer does on wrong arguments or a picture it cannot read.
-bool viewPicture(BrowserBackend& page, const std::vector<std::string>& arguments)
+KeptGame findKeptGame()
 {
-    if (arguments.size() != 3 || std::filesystem::path(arguments[0]).filename() != "pcxview")
-        return false;
-    const std::string& text = arguments[2];
-    long long seconds = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || seconds < 0)
-        return false;
-
-    const PcxDecoded decoded = loadPcx(arguments[1]);
-    if (!decoded.picture)
-        return false;
-    const std::vector<std::uint8_t> rgb = decoded.picture->toRgb();
-    std::vector<std::uint8_t> rgba;
-    rgba.reserve(rgb.size() / 3 * 4);
-    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-        rgba.insert(rgba.end(), { rgb[i], rgb[i + 1], rgb[i + 2], 0xFF });
-    page.showPicture(rgba, decoded.picture->width, decoded.picture->height,
-        std::chrono::seconds(std::min(seconds, longestWait)));
-    return true;
+    const int length = pageKeptGameLength();
+    if (length < 0)
+        return {};
+    KeptGame kept;
+    if (static_cast<std::size_t>(length) > keptGameMaxBytes) {
+        kept = readKeptGame(std::string(keptGameMaxBytes + 1, ' ')); // refused for its size
+    } else {
+        std::string text(static_cast<std::size_t>(length) + 1, '\0');
+        pageCopyKeptGame(text.data(), length + 1);
+        text.resize(static_cast<std::size_t>(length));
+        kept = readKeptGame(text);
+    }
+    if (!kept.game)
+        pageSetKeptGameAside();
+    return kept;
 }
 
 } // namespace
@@ -48,15 +47,20 @@ bool viewPicture(BrowserBackend& page, const std::vector<std::string>& arguments
 int main()
 {
     BrowserBackend page;
-    page.setCommandRunner([&page](const std::vector<std::string>& arguments) {
-        return viewPicture(page, arguments);
-    });
     Console console { page };
-    console.setPictureLocation({ "pcxview", "/pictures" });
     GameState state;
     ClockRandom random;
+    const KeptGame kept = findKeptGame();
+    const auto afterStep = [&](Step ran, Step next) {
+        if (ran == Step::KeptGameOffer)
+            pageRemoveKeptGame(); // Offered once, whatever the answer.
+        if (next == Step::MainLoopPass)
+            pageKeep(keptGameText(state).c_str());
+        else if (next == Step::Dismissal || next == Step::ExitScreen)
+            pageKeep(""); // The game is over: nothing to go on with.
+    };
     try {
-        runGame(console, state, random);
+        runGame(console, state, random, Step::NewGame, afterStep, kept);
     } catch (const InputClosed&) {
         // The page never closes its input; should it, the game simply ends as on a quit.
     }

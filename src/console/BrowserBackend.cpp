@@ -1,9 +1,12 @@
 #include "console/BrowserBackend.h"
 
+#include "pcxview/Pcx.h"
+
 #include <algorithm>
 #include <cassert>
 #include <climits>
 #include <emscripten.h>
+#include <string>
 
 // The page's side lives in web/kurvimestari.js as Module.page. Keys come over as one number:
 // 0 for none, a code point for a character, or one of the negative codes below.
@@ -29,11 +32,12 @@ EM_JS(int, pageHasKey, (), { return Module.page.hasKey() ? 1 : 0; });
 
 EM_JS(int, pageTakeKey, (), { return Module.page.takeKey(); });
 
-// Resolves after `milliseconds` or at a key, which it takes.
-EM_ASYNC_JS(
-    void, pageShowPicture, (const std::uint8_t* rgba, int width, int height, int milliseconds), {
+// Resolves after `milliseconds` or at a key, which it takes. The page describes the picture
+// by its name.
+EM_ASYNC_JS(void, pageShowPicture,
+    (const std::uint8_t* rgba, int width, int height, int milliseconds, const char* name), {
         const pixels = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4));
-        await Module.page.showPicture(pixels, width, height, milliseconds);
+        await Module.page.showPicture(pixels, width, height, milliseconds, UTF8ToString(name));
     });
 
 EM_JS(void, pageFinish, (), { Module.page.finish(); });
@@ -101,16 +105,29 @@ std::optional<Key> BrowserBackend::takeKey()
     }
 }
 
-bool BrowserBackend::runCommand(const std::vector<std::string>& arguments)
+bool BrowserBackend::showPicture(std::string_view file, std::chrono::seconds duration)
 {
-    return commandRunner && commandRunner(arguments);
+    const PcxDecoded decoded = loadPcx("/pictures/" + std::string(file));
+    if (!decoded.picture)
+        return false;
+    const std::vector<std::uint8_t> rgb = decoded.picture->toRgb();
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(rgb.size() / 3 * 4);
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+        rgba.insert(rgba.end(), { rgb[i], rgb[i + 1], rgb[i + 2], 0xFF });
+    // The seconds of a picture shown until a key are far more than the milliseconds can hold.
+    const auto longest
+        = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::milliseconds(INT_MAX));
+    showPicture(rgba, decoded.picture->width, decoded.picture->height, std::min(duration, longest),
+        std::string(file.substr(0, file.rfind('.'))));
+    return true;
 }
 
 void BrowserBackend::showPicture(const std::vector<std::uint8_t>& rgba, int width, int height,
-    std::chrono::milliseconds duration)
+    std::chrono::milliseconds duration, const std::string& name)
 {
     assert(rgba.size() == static_cast<std::size_t>(width) * height * 4);
-    pageShowPicture(rgba.data(), width, height, clampedMilliseconds(duration));
+    pageShowPicture(rgba.data(), width, height, clampedMilliseconds(duration), name.c_str());
 }
 
 void BrowserBackend::finish(const Screen& screen)

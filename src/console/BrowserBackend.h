@@ -3,7 +3,9 @@
 #include "console/ConsoleBackend.h"
 
 #include <cstdint>
-#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 // The console drawn in a browser page (web/kurvimestari.js). The page keeps the cells on show
 // and queues the keys; every wait hands control back to the browser until a key or a timer
@@ -14,23 +16,19 @@ public:
     void present(const Screen& screen) override;
     bool waitForKey(std::optional<std::chrono::milliseconds> timeout) override;
     std::optional<Key> takeKey() override;
-    // Hands the command to the runner set below; without one every command fails, as a
-    // missing program would. A page can run no programs of its own.
-    bool runCommand(const std::vector<std::string>& arguments) override;
-
-    using CommandRunner = std::function<bool(const std::vector<std::string>&)>;
-    void setCommandRunner(CommandRunner runner) { commandRunner = std::move(runner); }
+    // Shows one of the pictures packed into the program (under /pictures) in the page.
+    bool showPicture(std::string_view file, std::chrono::seconds duration) override;
 
     // Shows a picture of RGBA pixels over the screen for `duration`, or until a key, which it
-    // takes. The screen is back as it was afterwards.
+    // takes. The screen is back as it was afterwards. `name` is the picture's file name without
+    // its extension, by which the page gives it a text for screen readers.
     void showPicture(const std::vector<std::uint8_t>& rgba, int width, int height,
-        std::chrono::milliseconds duration);
+        std::chrono::milliseconds duration, const std::string& name);
 
     // Shows the final screen without a cursor and lets the page offer a new game.
     void finish(const Screen& screen);
 
 private:
-    CommandRunner commandRunner;
     Screen shown;
     bool drawnOnce = false;
     int emptyTakes = 0;

@@ -35,6 +35,12 @@ void Console::locate(int row, int column)
     cells.cursorColumn = std::clamp(column, 1, screenColumns);
 }
 
+void Console::clearToEndOfRow()
+{
+    for (int column = cells.cursorColumn; column <= screenColumns; ++column)
+        cells.cell(cells.cursorRow, column) = Cell { U' ', currentForeground, currentBackground };
+}
+
 void Console::wrapIfPending()
 {
     if (cells.cursorColumn > screenColumns)
@@ -92,6 +98,8 @@ std::string Console::readLine(std::string_view prompt, Mark mark)
         if (line.find(',') == std::string::npos)
             return line;
         printLine("Redo from start");
+        // An earlier answer may be left on that row; the player must see only the new one.
+        clearToEndOfRow();
     }
 }
 
@@ -175,15 +183,8 @@ void Console::pause()
     backend.waitForKey(std::nullopt);
 }
 
-bool Console::runCommand(const std::vector<std::string>& arguments)
-{
-    present(false);
-    return backend.runCommand(arguments);
-}
-
 bool Console::showPicture(std::string_view file, int seconds)
 {
-    std::string path
-        = pictures.folder.empty() ? std::string(file) : pictures.folder + "/" + std::string(file);
-    return runCommand({ pictures.viewer, path, std::to_string(seconds) });
+    present(false);
+    return backend.showPicture(file, std::chrono::seconds(seconds));
 }

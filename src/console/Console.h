@@ -12,12 +12,6 @@
 // Whether a line prompt is followed by a question mark and a space.
 enum class Mark { None, Question };
 
-// Where the picture viewer and the pictures are found.
-struct PictureLocation {
-    std::string viewer = "pcxview"; // a path, or a bare name looked up on PATH
-    std::string folder; // the pictures' folder; empty: the current folder
-};
-
 // The text console every screen draws on: an 80x25 screen of coloured cells with a cursor that
 // prints like a text-mode PC. The backend sees the screen only when the player can: before each
 // wait for a key or a line, each pause, and before an outside program runs.
@@ -30,6 +24,9 @@ public:
     void setColour(Colour foreground);
     void setColour(Colour foreground, Colour background);
     void locate(int row, int column);
+    // Blanks the cursor's row from the cursor to its end in the current colours; the cursor
+    // stays where it is.
+    void clearToEndOfRow();
 
     // Prints at the cursor, wrapping at column 80 and scrolling at the bottom.
     void print(std::string_view text);
@@ -40,7 +37,8 @@ public:
     void endLine();
 
     // Prints the prompt (and "? " in the marked form), then reads a line with echo until Enter.
-    // A line holding a comma is refused with "Redo from start" and read again. Only characters
+    // A line holding a comma is refused with "Redo from start" and read again on the next row,
+    // which is blanked first. Only characters
     // that fit in one cell are taken, and only as many as fit from the cursor to the end of the
     // bottom row.
     std::string readLine(std::string_view prompt, Mark mark = Mark::None);
@@ -53,11 +51,8 @@ public:
     void pause(int seconds);
     void pause();
 
-    // Runs an outside program by its argument vector; returns whether it succeeded.
-    bool runCommand(const std::vector<std::string>& arguments);
-    // Runs the picture viewer on a picture of the game's for the given number of seconds.
+    // Shows a picture of the game's for the given number of seconds or until a key.
     bool showPicture(std::string_view file, int seconds);
-    void setPictureLocation(PictureLocation location) { pictures = std::move(location); }
 
     const Screen& screen() const { return cells; }
     Colour foreground() const { return currentForeground; }
@@ -73,5 +68,4 @@ private:
     Screen cells;
     Colour currentForeground = Colour::LightGrey;
     Colour currentBackground = Colour::Black;
-    PictureLocation pictures;
 };

@@ -6,8 +6,7 @@
 #include <chrono>
 #include <exception>
 #include <optional>
-#include <string>
-#include <vector>
+#include <string_view>
 
 // Thrown by a backend when no key can ever come again: the terminal hung up, input ended, or
 // the player interrupted the program. Only the program's outermost loop catches it.
@@ -35,8 +34,8 @@ public:
     // The waiting key, taken; nothing at once if none is waiting.
     virtual std::optional<Key> takeKey() = 0;
 
-    // Runs a program from its argument vector (no shell) and waits for it to end. The player's
-    // view is handed to the program meanwhile and given back afterwards. Returns whether the
-    // program ran and succeeded.
-    virtual bool runCommand(const std::vector<std::string>& arguments) = 0;
+    // Shows the game's picture `file` (a name such as "leima.pcx") for `duration` or until a key,
+    // which it takes. The player's view is given back as it was afterwards. Returns whether the
+    // picture was shown; one that cannot be shown changes nothing on the screen.
+    virtual bool showPicture(std::string_view file, std::chrono::seconds duration) = 0;
 };

@@ -65,8 +65,8 @@ std::optional<Key> HeadlessBackend::takeKey()
     return key;
 }
 
-bool HeadlessBackend::runCommand(const std::vector<std::string>& arguments)
+bool HeadlessBackend::showPicture(std::string_view file, std::chrono::seconds duration)
 {
-    commandLog.push_back(arguments);
-    return commandSucceeds;
+    pictureLog.push_back({ std::string(file), duration });
+    return pictureSucceeds;
 }

@@ -5,10 +5,12 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // A backend without a terminal, for tests and benchmarks: keys come from a script, the screen
-// is kept for inspection, and outside programs are only recorded.
+// is kept for inspection, and pictures are only recorded.
 class HeadlessBackend : public ConsoleBackend {
 public:
     // Queues one key per character; '\n' and '\r' are Enter, '\b' is Backspace.
@@ -28,15 +30,20 @@ public:
     // The total time that timed pauses waited without a key.
     std::chrono::milliseconds pausedFor() const { return paused; }
 
-    // Every command run, in order, and what runCommand answers.
-    const std::vector<std::vector<std::string>>& commands() const { return commandLog; }
-    bool commandSucceeds = false;
+    // Every picture shown, in order, and what showPicture answers.
+    struct ShownPicture {
+        std::string file;
+        std::chrono::seconds duration;
+        bool operator==(const ShownPicture&) const = default;
+    };
+    const std::vector<ShownPicture>& pictures() const { return pictureLog; }
+    bool pictureSucceeds = false;
 
     void present(const Screen& screen) override;
     // With no key left, a timed pause times out; an untimed wait throws InputClosed.
     bool waitForKey(std::optional<std::chrono::milliseconds> timeout) override;
     std::optional<Key> takeKey() override;
-    bool runCommand(const std::vector<std::string>& arguments) override;
+    bool showPicture(std::string_view file, std::chrono::seconds duration) override;
 
 private:
     bool refill();
@@ -46,5 +53,5 @@ private:
     Screen lastScreen;
     int presents = 0;
     std::chrono::milliseconds paused { 0 };
-    std::vector<std::vector<std::string>> commandLog;
+    std::vector<ShownPicture> pictureLog;
 };

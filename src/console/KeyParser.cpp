@@ -2,8 +2,8 @@
 
 namespace {
 
-// Longer than any key a terminal sends; past this, a sequence is taken as garbage and ended.
-constexpr int longestSequence = 32;
+constexpr unsigned char escape = 0x1B;
+constexpr unsigned char bell = 0x07;
 
 bool isFinalByte(unsigned char byte)
 {
@@ -13,6 +13,12 @@ bool isFinalByte(unsigned char byte)
 bool isParameterOrIntermediate(unsigned char byte)
 {
     return byte >= 0x20 && byte <= 0x3F;
+}
+
+// ESC P, ESC ], ESC X, ESC ^ and ESC _ open a string that runs to its terminator.
+bool opensString(unsigned char byte)
+{
+    return byte == 'P' || byte == ']' || byte == 'X' || byte == '^' || byte == '_';
 }
 
 } // namespace
@@ -28,16 +34,21 @@ std::vector<Key> KeyParser::feed(std::string_view bytes)
 
 std::optional<Key> KeyParser::flush()
 {
-    if (state == State::Text)
+    if (!pending())
         return std::nullopt;
-    state = State::Text;
+    if (state == State::Escape)
+        state = State::Text;
+    else
+        given = true;
     return Key::other();
 }
 
 void KeyParser::endSequence(std::vector<Key>& keys)
 {
     state = State::Text;
-    keys.push_back(Key::other());
+    if (!given)
+        keys.push_back(Key::other());
+    given = false;
 }
 
 void KeyParser::take(unsigned char byte, std::vector<Key>& keys)
@@ -49,11 +60,12 @@ void KeyParser::take(unsigned char byte, std::vector<Key>& keys)
     case State::Escape:
         if (byte == '[') {
             state = State::ControlSequence;
-            sequenceLength = 0;
+            hasParameters = false;
         } else if (byte == 'O') {
             state = State::ShiftThree;
-            sequenceLength = 0;
-        } else if (byte == 0x1B) {
+        } else if (opensString(byte)) {
+            state = State::CommandString;
+        } else if (byte == escape) {
             keys.push_back(Key::other()); // The first of two Escapes stood alone.
         } else if (byte >= 0x20 && byte <= 0x7E) {
             endSequence(keys); // Alt with a key: one key, never text.
@@ -63,11 +75,16 @@ void KeyParser::take(unsigned char byte, std::vector<Key>& keys)
         }
         return;
     case State::ControlSequence:
-        if (sequenceLength == 0 && byte == '[') {
+        if (!hasParameters && byte == '[') {
             state = State::LinuxFunction; // The Linux console's F1 to F5: ESC [ [ A.
+        } else if (!hasParameters && byte == 'M') {
+            state = State::MouseReport; // X10: button, column and row, each 32 + a number.
+            mouseBytesLeft = 3;
         } else if (isFinalByte(byte)) {
             endSequence(keys);
-        } else if (!isParameterOrIntermediate(byte) || ++sequenceLength > longestSequence) {
+        } else if (isParameterOrIntermediate(byte)) {
+            hasParameters = true;
+        } else {
             endSequence(keys);
             takeText(byte, keys);
         }
@@ -75,7 +92,7 @@ void KeyParser::take(unsigned char byte, std::vector<Key>& keys)
     case State::ShiftThree:
         if (isFinalByte(byte)) {
             endSequence(keys);
-        } else if (!isParameterOrIntermediate(byte) || ++sequenceLength > longestSequence) {
+        } else if (!isParameterOrIntermediate(byte)) {
             endSequence(keys);
             takeText(byte, keys);
         }
@@ -84,6 +101,33 @@ void KeyParser::take(unsigned char byte, std::vector<Key>& keys)
         endSequence(keys);
         if (!isFinalByte(byte))
             takeText(byte, keys);
+        return;
+    case State::MouseReport:
+        if (byte < 0x20) { // never part of a report: it was cut short
+            endSequence(keys);
+            takeText(byte, keys);
+        } else if (--mouseBytesLeft == 0) {
+            endSequence(keys);
+        }
+        return;
+    case State::CommandString:
+        if (byte == bell) {
+            endSequence(keys);
+        } else if (byte == escape) {
+            state = State::EscapeInString;
+        } else if (byte < 0x20) {
+            // Answers hold no other control; a key pressed after Alt-P or Alt-] ends it here.
+            endSequence(keys);
+            takeText(byte, keys);
+        }
+        return;
+    case State::EscapeInString:
+        endSequence(keys);
+        if (byte != '\\') { // not the terminator: the Escape begins something new
+            state = State::Escape;
+            if (byte != escape)
+                take(byte, keys);
+        }
         return;
     }
 }

@@ -525,6 +525,13 @@ std::optional<Key> TerminalBackend::takeKey()
     return key;
 }
 
+bool TerminalBackend::showPicture(std::string_view file, std::chrono::seconds duration)
+{
+    const std::string path
+        = pictures.folder.empty() ? std::string(file) : pictures.folder + "/" + std::string(file);
+    return runCommand({ pictures.viewer, path, std::to_string(duration.count()) });
+}
+
 bool TerminalBackend::runCommand(const std::vector<std::string>& arguments)
 {
     actOnSignals();

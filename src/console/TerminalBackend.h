@@ -2,6 +2,7 @@
 
 #include "console/ConsoleBackend.h"
 #include "console/KeyParser.h"
+#include "console/PictureLocation.h"
 #include "console/TerminalColours.h"
 #include "console/TerminalPainter.h"
 
@@ -13,7 +14,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 struct screen; // ncurses' own
 
@@ -47,7 +50,9 @@ public:
     void present(const Screen& screen) override;
     bool waitForKey(std::optional<std::chrono::milliseconds> timeout) override;
     std::optional<Key> takeKey() override;
-    bool runCommand(const std::vector<std::string>& arguments) override;
+    // Runs the viewer on the picture by argument vector: {viewer, folder/file, seconds}.
+    bool showPicture(std::string_view file, std::chrono::seconds duration) override;
+    void setPictureLocation(PictureLocation location) { pictures = std::move(location); }
 
     // Gives the terminal back for good and prints `screen` on its normal screen with plain colour
     // escapes, so that the last screen stays visible above the shell's prompt.
@@ -58,6 +63,9 @@ public:
 private:
     TerminalBackend(TerminalStreams streams, ::screen* curses);
 
+    // Runs a program from its argument vector (no shell) and waits for it to end, the terminal
+    // handed over to it meanwhile. Returns whether it ran and succeeded.
+    bool runCommand(const std::vector<std::string>& arguments);
     void startCurses();
     void leaveCurses();
     void actOnSignals();
@@ -87,6 +95,8 @@ private:
     bool hasScreen = false;
     KeyParser parser;
     std::deque<Key> keys;
+
+    PictureLocation pictures;
 
     std::map<std::pair<int, int>, short> pairs;
     short pairsUsed = 0;

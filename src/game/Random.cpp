@@ -3,6 +3,14 @@
 #include <cassert>
 #include <chrono>
 
+int scaledDraw(std::uint64_t generatorOutput, int count)
+{
+    assert(count >= 1);
+    // RND has 24 bits, as a single does.
+    const double rnd = static_cast<double>(generatorOutput >> 40) / 16777216.0;
+    return static_cast<int>(rnd * count);
+}
+
 ClockRandom::ClockRandom()
     : engine(static_cast<std::uint64_t>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count()))
@@ -11,9 +19,5 @@ ClockRandom::ClockRandom()
 
 int ClockRandom::draw(int count)
 {
-    assert(count >= 1);
-    // RND has 24 bits, as a single does, so it is exactly below 1 and RND * count never
-    // reaches count.
-    const double rnd = static_cast<double>(engine() >> 40) / 16777216.0;
-    return static_cast<int>(rnd * count);
+    return scaledDraw(engine(), count);
 }

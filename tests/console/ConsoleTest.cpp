@@ -114,8 +114,11 @@ TEST_F(ConsoleTest, EnterAloneGivesTheEmptyText)
     EXPECT_EQ(console.readLine("> "), "");
 }
 
-TEST_F(ConsoleTest, ALineWithACommaIsReadAgain)
+TEST_F(ConsoleTest, ALineWithACommaIsReadAgainOnABlankedRow)
 {
+    console.locate(3, 1);
+    console.print("an older answer");
+    console.locate(1, 1);
     backend.typeLine("1,2");
     backend.typeLine("12");
     EXPECT_EQ(console.readLine("X"), "12");
@@ -166,14 +169,4 @@ TEST_F(ConsoleTest, WaitKeyShowsTheScreenAndTakesAnyKey)
     EXPECT_EQ(console.waitKey(), Key::other());
     EXPECT_EQ(backend.screen().rowText(1), "shown");
     EXPECT_THROW(console.waitKey(), InputClosed);
-}
-
-TEST_F(ConsoleTest, ShowPictureRunsTheViewerByArgumentVector)
-{
-    console.setPictureLocation({ "/opt/k/bin/pcxview", "/opt/k/share/kurvimestari" });
-    EXPECT_FALSE(console.showPicture("leima.pcx", 6));
-    ASSERT_EQ(backend.commands().size(), 1u);
-    EXPECT_EQ(backend.commands()[0],
-        (std::vector<std::string> {
-            "/opt/k/bin/pcxview", "/opt/k/share/kurvimestari/leima.pcx", "6" }));
 }

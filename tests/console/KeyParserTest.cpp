@@ -12,6 +12,14 @@ std::vector<Key> parse(KeyParser& parser, std::string_view bytes)
     return keys;
 }
 
+std::string repeated(std::string_view part, int times)
+{
+    std::string whole;
+    for (int i = 0; i < times; ++i)
+        whole += part;
+    return whole;
+}
+
 } // namespace
 
 TEST(KeyParser, TurnsBytesIntoKeys)
@@ -20,26 +28,19 @@ TEST(KeyParser, TurnsBytesIntoKeys)
     const Key enter = Key::enter();
     const Key backspace = Key::backspace();
     struct Case {
-        std::string_view bytes;
+        std::string bytes;
         std::vector<Key> keys;
     };
     const Case cases[] = {
         { "q", { Key::text(U'q') } },
         { "\xC3\xA4\xC3\xB6\xC3\xA5", { Key::text(U'ä'), Key::text(U'ö'), Key::text(U'å') } },
-        { "\xE2\x82\xAC", { Key::text(U'€') } },
-        { "\r", { enter } },
-        { "\n", { enter } },
+        { "\xE2\x82\xAC", { Key::text(U'€') } }, { "\r", { enter } }, { "\n", { enter } },
         { "\r\n", { enter } }, // one press, as some terminals send it
-        { "\r\r", { enter, enter } },
-        { "\n\n", { enter, enter } },
-        { "\x7F", { backspace } },
-        { "\b", { backspace } },
-        { "\t", { other } },
-        { "\x01", { other } },
+        { "\r\r", { enter, enter } }, { "\n\n", { enter, enter } }, { "\x7F", { backspace } },
+        { "\b", { backspace } }, { "\t", { other } }, { "\x01", { other } },
         { "\xC2\x85", { other } }, // a C1 control character
         { "\x1B", { other } }, // a lone Escape
-        { "\x1B\x1B", { other, other } },
-        { "\x1B[A", { other } }, // arrow up
+        { "\x1B\x1B", { other, other } }, { "\x1B[A", { other } }, // arrow up
         { "\x1BOA", { other } }, // arrow up in application mode
         { "\x1BOP", { other } }, // F1
         { "\x1B[15~", { other } }, // F5
@@ -59,9 +60,29 @@ TEST(KeyParser, TurnsBytesIntoKeys)
           "a",
             { Key::text(U'a') } }, // and so is a sequence it cuts short
         { "\xC3\x1B[B", { other } },
+        // However long a sequence is, all of it up to its final byte is one key.
+        { "\x1B[" + repeated("1;", 60) + "y", { other } },
+        { "\x1B[" + repeated("1;", 600) + "y" + "a", { other, Key::text(U'a') } },
+        { "\x1B[<0;10;20M", { other } }, // mouse reports: SGR,
+        { "\x1B[32;10;20M", { other } }, // urxvt,
+        { "\x1B[M #!", { other } }, // and X10, three bytes after ESC [ M
+        { "\x1B[M\x7F\xFF\xC3"
+          "a",
+            { other, Key::text(U'a') } }, // of any value
+        { "\x1B[M \r", { other, enter } }, // but never a control
+        { "\x1B[200~", { other } }, // bracketed paste
+        { "\x1B]0;otsikko\x07"
+          "a",
+            { other, Key::text(U'a') } }, // OSC, ended by BEL
+        { "\x1B]11;rgb:0000/0000/0000\x1B\\", { other } }, // or by ST
+        { "\x1B_Gi=31;OK\x1B\\", { other } }, // APC
+        { "\x1BP1$r0m\x1B\\", { other } }, // DCS
+        { "\x1B]0;\xC3\xA4\x1B[A", { other, other } }, // an Escape that is not ST begins anew
+        { "\x1B]0;\x1B\x1B[A", { other, other } },
+        { "\x1B]ab\rc", { other, enter, Key::text(U'c') } }, // Alt-] with typing after it
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+        SCOPED_TRACE(testing::PrintToString(c.bytes.substr(0, 40)));
         KeyParser parser;
         EXPECT_EQ(parse(parser, c.bytes), c.keys);
     }
@@ -89,12 +110,36 @@ TEST(KeyParser, CarriageReturnAndLineFeedInSeparateReadsAreTwoPresses)
     EXPECT_EQ(parser.feed("\n"), std::vector<Key> { Key::enter() });
 }
 
-TEST(KeyParser, EndsAnEndlessSequence)
+TEST(KeyParser, SwallowsTheRestOfASequenceCutByATimeout)
 {
-    KeyParser parser;
-    const std::vector<Key> keys = parser.feed("\x1B[" + std::string(100, '1') + "x");
-    ASSERT_FALSE(keys.empty());
-    EXPECT_EQ(keys.front(), Key::other());
-    EXPECT_EQ(keys.back(), Key::text(U'x'));
-    EXPECT_FALSE(parser.pending());
+    // The first part comes, the wait for more ends (flush), and the rest comes later.
+    struct Case {
+        std::string first;
+        std::string rest;
+        std::vector<Key> keysOfTheRest;
+    };
+    const Case cases[] = {
+        { "\x1B[", "1;5Ax", { Key::text(U'x') } },
+        { "\x1B[1;", repeated("1;", 100) + "5Ax", { Key::text(U'x') } },
+        { "\x1BO", "Px", { Key::text(U'x') } },
+        { "\x1B[M ", "#!x", { Key::text(U'x') } },
+        { "\x1B]0;nim",
+            "i\x07"
+            "x",
+            { Key::text(U'x') } },
+        { "\x1B_Gi=31;OK\x1B", "\\x", { Key::text(U'x') } },
+        // A lone Escape is the Escape key: what follows is typed anew.
+        { "\x1B", "[x", { Key::text(U'['), Key::text(U'x') } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString((c.first + c.rest).substr(0, 40)));
+        KeyParser parser;
+        EXPECT_TRUE(parser.feed(c.first).empty());
+        EXPECT_TRUE(parser.pending());
+        EXPECT_EQ(parser.flush(), Key::other());
+        EXPECT_FALSE(parser.pending()); // the wait for the rest has no time limit
+        EXPECT_FALSE(parser.flush());
+        EXPECT_EQ(parser.feed(c.rest), c.keysOfTheRest);
+        EXPECT_FALSE(parser.pending());
+    }
 }

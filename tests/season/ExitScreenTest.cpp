@@ -22,12 +22,13 @@ TEST_F(ExitScreenTest, ShowsThePictureFirst)
 {
     // No key is pressed: the exit screen must not wait for one.
     EXPECT_EQ(exitScreen(console), Step::Quit);
-    const std::vector<std::vector<std::string>> picture { { "pcxview", "credits.pcx", "1000000" } };
-    EXPECT_EQ(backend.commands(), picture);
-    ASSERT_EQ(backend.atCommands.size(), 1u);
-    EXPECT_EQ(backend.atCommands[0].rowText(1), " Loading picture...");
-    EXPECT_EQ(backend.atCommands[0].cell(1, 2).foreground, Colour::LightGrey);
-    EXPECT_EQ(backend.atCommands[0].cell(1, 2).background, Colour::Black);
+    const std::vector<HeadlessBackend::ShownPicture> picture { { "credits.pcx",
+        std::chrono::seconds(1000000) } };
+    EXPECT_EQ(backend.pictures(), picture);
+    ASSERT_EQ(backend.atPictures.size(), 1u);
+    EXPECT_EQ(backend.atPictures[0].rowText(1), " Loading picture...");
+    EXPECT_EQ(backend.atPictures[0].cell(1, 2).foreground, Colour::LightGrey);
+    EXPECT_EQ(backend.atPictures[0].cell(1, 2).background, Colour::Black);
 }
 
 TEST_F(ExitScreenTest, BoxedTitle)

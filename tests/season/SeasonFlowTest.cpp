@@ -57,11 +57,12 @@ TEST(SeasonFlow, AYearOfTrainingEndsInTheChampionshipAndANewYear)
     EXPECT_TRUE(checkedYearEnd);
 
     EXPECT_EQ(ran[Step::NewGame], 1);
+    EXPECT_EQ(ran[Step::NewManager], 1);
     EXPECT_EQ(ran[Step::MainLoopPass], 48 * 7 + 1);
     EXPECT_EQ(ran[Step::WeeklyInvoice], 48);
     EXPECT_EQ(ran[Step::YearEnd], 1);
     EXPECT_EQ(ran[Step::ExitScreen], 1);
-    EXPECT_EQ(ran.size(), 5u);
+    EXPECT_EQ(ran.size(), 6u);
     EXPECT_EQ(random.left(), 0u);
     EXPECT_EQ(backend.keysLeft(), 0u);
 
@@ -76,7 +77,7 @@ TEST(SeasonFlow, AYearOfTrainingEndsInTheChampionshipAndANewYear)
     EXPECT_EQ(state.day, 1);
     EXPECT_EQ(state.teamName, "Korvalan Talli Oy");
     EXPECT_EQ(state.managerName, "Testaaja");
-    EXPECT_EQ(backend.commands().size(), 4u); // three pictures at the start, one at the end
+    EXPECT_EQ(backend.pictures().size(), 4u); // three pictures at the start, one at the end
 }
 
 TEST(SeasonFlow, AnInvoiceIntoDebtDismissesAtTheNextPass)

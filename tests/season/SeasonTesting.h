@@ -8,7 +8,7 @@
 #include <vector>
 
 // A headless backend that keeps every screen the player was shown, and the screen that stood
-// when each outside program was started.
+// when each picture was shown.
 class RecordingBackend : public HeadlessBackend {
 public:
     void present(const Screen& screen) override
@@ -17,14 +17,14 @@ public:
         shown.push_back(screen);
     }
 
-    bool runCommand(const std::vector<std::string>& arguments) override
+    bool showPicture(std::string_view file, std::chrono::seconds duration) override
     {
-        atCommands.push_back(screen());
-        return HeadlessBackend::runCommand(arguments);
+        atPictures.push_back(screen());
+        return HeadlessBackend::showPicture(file, duration);
     }
 
     std::vector<Screen> shown;
-    std::vector<Screen> atCommands;
+    std::vector<Screen> atPictures;
 };
 
 // Answers each wait for a key, up to `presses` of them, with one key press, keeping the screen

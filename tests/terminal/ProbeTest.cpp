@@ -248,28 +248,26 @@ TEST_F(ProbeTest, TimedPauseWaitsWhileTheTerminalIsTooSmall)
     EXPECT_TRUE(probe->waitForRow(12, "tauko: aika", 3000ms));
 }
 
-TEST_F(ProbeTest, ProgramsRunAndTheScreenComesBackUnchanged)
+TEST_F(ProbeTest, AViewerRunsAndTheScreenComesBackUnchanged)
 {
     // The failing viewer draws over the screen the game uses before it fails.
     const std::string scribble
         = "#!/bin/sh\nprintf '\\033[?1049h\\033[2J\\033[1;1HSOTKUA'\nsleep 0.2\nexit 3\n";
     struct Case {
         std::string name;
-        std::vector<std::string> command;
+        std::string viewer;
         std::string result;
     };
     const Case cases[] = {
-        { "missing", { (folder.path / "bin" / "pcxview").string(), "a.pcx", "5" },
-            "komento: ei onnistunut" },
-        { "not on PATH", { "pcxview", "a.pcx", "5" }, "komento: ei onnistunut" },
-        { "failing", { folder.writeScript("failing", scribble).string() },
-            "komento: ei onnistunut" },
-        { "succeeding", { folder.writeScript("succeeding", "#!/bin/sh\nexit 0\n").string() },
-            "komento: onnistui" },
+        { "missing", (folder.path / "bin" / "pcxview").string(), "kuva: ei näytetty" },
+        { "not on PATH", "pcxview", "kuva: ei näytetty" },
+        { "failing", folder.writeScript("failing", scribble).string(), "kuva: ei näytetty" },
+        { "succeeding", folder.writeScript("succeeding", "#!/bin/sh\nexit 0\n").string(),
+            "kuva: näytetty" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto probe = start("xterm-256color", c.command);
+        auto probe = start("xterm-256color", { c.viewer });
         probe->type("v");
         ASSERT_TRUE(probe->waitForRow(15, c.result));
         probe->settle();

@@ -92,9 +92,11 @@ TEST(Program, AnswersHelpAndVersionWithoutATerminal)
 
 TEST(Program, RefusesOtherArgumentsWithOneLine)
 {
-    for (const std::vector<std::string>& arguments :
-        { std::vector<std::string> { "--bogus" }, { "-h" }, { "--help", "--version" }, { "" } }) {
-        SCOPED_TRACE(arguments.front());
+    for (const std::vector<std::string>& arguments : { std::vector<std::string> { "--bogus" },
+             { "-h" }, { "--help", "--version" }, { "" }, { "--seed" }, { "--seed", "" },
+             { "--seed", "x" }, { "--seed", "-1" }, { "--seed", "+1" }, { "--seed", "12x" },
+             { "--seed", "18446744073709551616" }, { "--seed", "1", "2" }, { "1", "--seed" } }) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
         const Outcome outcome = runWithoutTerminal(arguments);
         EXPECT_EQ(outcome.status, 2);
         EXPECT_EQ(lineCount(outcome.error), 1u) << outcome.error;

@@ -1,7 +1,8 @@
 // A small program on the real terminal backend for the terminal tests: it draws a fixed screen
 // and says which key it got, so that the tests see what the backend does without the game.
 //   q: quit normally          p: pause for 2 seconds      l: read a line
-//   v: run the command given on the probe's own command line
+//   v: show the picture kuva.pcx for 5 seconds with the viewer named on the probe's command
+//      line: terminal_probe [VIEWER]
 #include "console/Console.h"
 #include "console/TerminalBackend.h"
 
@@ -57,13 +58,14 @@ void drawFixedScreen(Console& console)
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> command(argv + 1, argv + argc);
     std::string failure;
     std::unique_ptr<TerminalBackend> terminal = TerminalBackend::open(failure);
     if (!terminal) {
         std::fprintf(stderr, "terminal_probe: %s\n", failure.c_str());
         return 1;
     }
+    if (argc > 1)
+        terminal->setPictureLocation({ argv[1], "" });
     Console console { *terminal };
     drawFixedScreen(console);
     try {
@@ -82,8 +84,8 @@ int main(int argc, char** argv)
                 printAt(console, 14, "[" + line + "]");
             }
             if (key.is(U'v')) {
-                const bool succeeded = console.runCommand(command);
-                printAt(console, 15, succeeded ? "komento: onnistui" : "komento: ei onnistunut");
+                const bool shown = console.showPicture("kuva.pcx", 5);
+                printAt(console, 15, shown ? "kuva: näytetty" : "kuva: ei näytetty");
             }
         }
     } catch (const InputClosed& closed) {
