@@ -490,18 +490,8 @@ public:
         emulate(sent);
         const long bytes = static_cast<long>(sent.size());
         ++checked;
-        if (!emulatorShows(screen)) {
-            if (std::getenv("KURVIMESTARI_BENCH_DEBUG") && wrong == 0) {
-                std::string shown;
-                for (unsigned char c : sent)
-                    shown += c == 0x1b ? std::string("\\e") : c < 0x20 ? "^" + std::string(1, char(c + 64)) : std::string(1, char(c));
-                std::fprintf(stderr, "before it: %s\nfirst wrong present sent: %s\n", previousSent.c_str(), shown.c_str());
-            }
+        if (!emulatorShows(screen))
             ++wrong;
-        }
-        previousSent.clear();
-        for (unsigned char c : sent)
-            previousSent += c == 0x1b ? std::string("\\e") : c < 0x20 ? "^" + std::string(1, char(c + 64)) : std::string(1, char(c));
 
         const ShownScreen now = shownScreen(screen, caps.depth);
         int cells = 0;
@@ -526,8 +516,9 @@ public:
                 larger.add(bytes, modelled, redrawn);
             if (cells == 1 && last.cursorVisible && screen.cursorVisible
                 && changedCell == Position { last.cursorRow, last.cursorColumn }
-                && screen.cursorColumn == last.cursorColumn + 1)
+                && screen.cursorColumn == last.cursorColumn + 1) {
                 typed.add(bytes, modelled, redrawn);
+            }
             if (newScreen.count == 0 && last.rowText(1).find("RALLI SANOMAT") != std::string::npos
                 && screen.rowText(23).find("Valintani :") != std::string::npos)
                 newScreen.add(bytes, modelled, redrawn);
@@ -636,14 +627,8 @@ private:
                 Shown seen { cell.chars[0] ? static_cast<char32_t>(cell.chars[0]) : U' ',
                     { index(cell.fg), index(cell.bg), cell.attrs.bold != 0,
                         at(wanted, r, c).look.dim, cell.attrs.reverse != 0 } };
-                if (!looksSame(seen, at(wanted, r, c))) {
-                    if (std::getenv("KURVIMESTARI_BENCH_DEBUG"))
-                        std::fprintf(stderr, "cell %d,%d: seen U+%04X %d/%d b%d r%d, meant U+%04X %d/%d b%d r%d\n", r, c,
-                            unsigned(seen.character), seen.look.foreground, seen.look.background, seen.look.bold, seen.look.reverse,
-                            unsigned(at(wanted, r, c).character), at(wanted, r, c).look.foreground, at(wanted, r, c).look.background,
-                            at(wanted, r, c).look.bold, at(wanted, r, c).look.reverse);
+                if (!looksSame(seen, at(wanted, r, c)))
                     return false;
-                }
             }
         return true;
     }
@@ -662,7 +647,6 @@ private:
     int attempt = 0;
     std::vector<Key> keys;
     bool released = false; // the next key is typed
-    std::string previousSent;
 };
 
 struct Session {
@@ -850,8 +834,6 @@ std::optional<Year> playYear(const GameFolder& folder)
     if (!reached)
         return std::nullopt;
     const long peak = peakKiB(game->pid());
-    if (std::getenv("KURVIMESTARI_BENCH_DEBUG"))
-        std::fprintf(stderr, "year: row 6 [%s]\n", game->rowText(6).c_str());
     return Year { peak, std::chrono::duration<double>(Clock::now() - start).count() };
 }
 

@@ -114,10 +114,13 @@ std::string Console::readOneLine(std::string_view prompt, Mark mark)
         = (screenRows - cells.cursorRow) * screenColumns + (screenColumns - cells.cursorColumn + 1);
 
     std::u32string typed;
+    present(true);
     for (;;) {
         // Every key already waiting is taken before the screen is brought up to date, so that
         // a paste costs one update, not one for each of its keys.
+        bool taken = false;
         while (std::optional<Key> key = backend.takeKey()) {
+            taken = true;
             switch (key->kind) {
             case Key::Kind::Enter: {
                 endLine();
@@ -150,7 +153,8 @@ std::string Console::readOneLine(std::string_view prompt, Mark mark)
                 break;
             }
         }
-        present(true);
+        if (taken)
+            present(true);
         backend.waitForKey(std::nullopt);
     }
 }

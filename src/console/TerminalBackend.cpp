@@ -292,6 +292,7 @@ void TerminalBackend::leaveCurses()
 {
     if (!inCurses)
         return;
+    send(painter->release());
     endwin();
     std::fflush(streams.output);
     inCurses = false;
@@ -413,6 +414,7 @@ void TerminalBackend::actOnSignals()
 
 struct sigaction TerminalBackend::handOverTerminal()
 {
+    send(painter->release());
     def_prog_mode();
     endwin();
     std::fflush(streams.output);

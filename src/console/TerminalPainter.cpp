@@ -136,6 +136,13 @@ void TerminalPainter::cleared(const TerminalColour& blank)
     cursor.reset();
 }
 
+std::string TerminalPainter::release()
+{
+    const bool plain = pen && *pen == TerminalColour {};
+    pen.reset();
+    return plain ? std::string() : plainSgr ? std::string("\x1b[0m") : sequences.reset;
+}
+
 void TerminalPainter::setSize(int rows, int columns)
 {
     terminalRows = rows;
@@ -448,6 +455,16 @@ std::string TerminalPainter::paint(const Screen& screen)
     }
     if (screen.cursorVisible) {
         const Position place { screen.cursorRow, std::min(screen.cursorColumn, screenColumns) };
+        // What is typed next comes in the colours of what is left of the cursor: the pen is
+        // made ready for it now, so that the echo of a key is the key alone.
+        if (screen.cursorColumn > 1) {
+            const Cell& typing = screen.cell(screen.cursorRow, screen.cursorColumn - 1);
+            setPen(pen,
+                Painted { U'x',
+                    looks[static_cast<std::size_t>(static_cast<int>(typing.foreground) * colourCount
+                        + static_cast<int>(typing.background))] },
+                &out);
+        }
         Row wanted;
         for (int column = 1; column <= screenColumns; ++column) {
             const Cell& cell = screen.cell(place.row, column);

@@ -46,8 +46,9 @@ public:
     // caller's.
     std::string paint(const Screen& screen);
 
-    // Whether the pen may differ from the terminal's plain one.
-    bool penSet() const { return !pen || *pen != TerminalColour {}; }
+    // The bytes that put the plain pen back before the terminal is given to someone else (curses
+    // itself resets only the colours); the pen is not known afterwards.
+    std::string release();
 
 private:
     struct Painted {
