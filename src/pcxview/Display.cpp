@@ -90,13 +90,14 @@ ChafaCanvasMode coloursByName(ChafaTermInfo* info)
 }
 
 // Symbols take as many colours as the terminfo entry gives, as the game's own screens do, and
-// any colour where COLORTERM says the terminal takes them all.
-ChafaCanvasMode symbolColours(ChafaTermInfo* info)
+// any colour where the terminal answered so or COLORTERM says so.
+ChafaCanvasMode symbolColours(ChafaTermInfo* info, bool answeredAnyColour)
 {
     const std::optional<int> colours = terminfoColours();
     const char* colourTerm = std::getenv("COLORTERM");
     const std::string_view direct = colourTerm == nullptr ? "" : colourTerm;
-    if ((direct == "truecolor" || direct == "24bit") && colours.value_or(256) >= 256)
+    if ((answeredAnyColour || direct == "truecolor" || direct == "24bit")
+        && colours.value_or(256) >= 256)
         return CHAFA_CANVAS_MODE_TRUECOLOR;
     if (!colours)
         return coloursByName(info);
@@ -196,29 +197,31 @@ TerminalAnswers askTerminal()
     return sorter.answers();
 }
 
-Graphics findGraphics(PictureSetting setting)
+Drawing findDrawing(PictureSetting setting)
 {
     switch (setting) {
     case PictureSetting::Kitty:
-        return Graphics::Kitty;
+        return { Graphics::Kitty };
     case PictureSetting::Iterm:
-        return Graphics::Iterm;
+        return { Graphics::Iterm };
     case PictureSetting::Sixel:
-        return Graphics::Sixel;
+        return { Graphics::Sixel };
     case PictureSetting::Symbols:
-        return Graphics::Symbols;
+        return { Graphics::Symbols };
     case PictureSetting::Auto:
     case PictureSetting::Off:
         break;
     }
     const Surroundings surroundings = Surroundings::ofThisProcess();
     if (!worthAsking(surroundings))
-        return Graphics::Symbols;
-    return chooseGraphics(askTerminal(), surroundings);
+        return { Graphics::Symbols };
+    const TerminalAnswers answers = askTerminal();
+    return { chooseGraphics(answers, surroundings), answers.anyColour };
 }
 
-void drawPicture(const Picture& picture, Graphics graphics)
+void drawPicture(const Picture& picture, const Drawing& drawing)
 {
+    const Graphics graphics = drawing.graphics;
     const TerminalSize size = terminalSize();
 
     ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
@@ -228,8 +231,9 @@ void drawPicture(const Picture& picture, Graphics graphics)
         chafa_term_info_supplement(info, fallback);
     chafa_term_info_unref(fallback);
     // Pixels carry their own palette; the terminal's text colours matter only for symbols.
-    const ChafaCanvasMode colours
-        = graphics == Graphics::Symbols ? symbolColours(info) : CHAFA_CANVAS_MODE_TRUECOLOR;
+    const ChafaCanvasMode colours = graphics == Graphics::Symbols
+        ? symbolColours(info, drawing.anyColour)
+        : CHAFA_CANVAS_MODE_TRUECOLOR;
 
     // The bottom row stays free so that a picture in pixels never scrolls the screen.
     int columns = size.columns;
@@ -238,17 +242,28 @@ void drawPicture(const Picture& picture, Graphics graphics)
     chafa_calc_canvas_geometry(
         picture.width, picture.height, &columns, &rows, fontRatio, TRUE, FALSE);
 
+    // Symbols as compared side by side at 80x25 (docs/pictures/README.md): whole, half, quarter
+    // and eighth blocks only, as thin box-drawing strokes make surfaces look dusty; each cell's
+    // colours by the median, which keeps edges and lettering sharp; no dithering, which turns
+    // smooth skies into noise; nearest colours judged by eye (DIN99d) among 240 or more, but
+    // plainly (RGB) among 16 or 8, where DIN99d turns a brown road red.
     ChafaSymbolMap* symbols = chafa_symbol_map_new();
     chafa_symbol_map_add_by_tags(symbols,
-        utf8Terminal() ? ChafaSymbolTags(
-            CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER | CHAFA_SYMBOL_TAG_SPACE)
+        utf8Terminal() ? ChafaSymbolTags(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE)
                        : CHAFA_SYMBOL_TAG_ASCII);
+    const bool fewColours = colours == CHAFA_CANVAS_MODE_INDEXED_16
+        || colours == CHAFA_CANVAS_MODE_INDEXED_8 || colours == CHAFA_CANVAS_MODE_FGBG;
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_canvas_mode(config, colours);
     chafa_canvas_config_set_pixel_mode(config, pixelMode(graphics));
     chafa_canvas_config_set_geometry(config, columns, rows);
     chafa_canvas_config_set_cell_geometry(config, size.cellWidth, size.cellHeight);
     chafa_canvas_config_set_symbol_map(config, symbols);
+    chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
+    chafa_canvas_config_set_color_space(
+        config, fewColours ? CHAFA_COLOR_SPACE_RGB : CHAFA_COLOR_SPACE_DIN99D);
+    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+    chafa_canvas_config_set_work_factor(config, 1.0f); // the best fit; 80x25 cells are quick
 
     ChafaCanvas* canvas = chafa_canvas_new(config);
     const std::vector<std::uint8_t> rgb = picture.toRgb();
@@ -297,7 +312,7 @@ void installSignalHandlers()
     ::sigaction(SIGWINCH, &action, nullptr);
 }
 
-WaitEnd waitForKeyOrTime(std::chrono::seconds time, const Picture& picture, Graphics graphics)
+WaitEnd waitForKeyOrTime(std::chrono::seconds time, const Picture& picture, const Drawing& drawing)
 {
     const Clock::time_point deadline = Clock::now() + time;
     // Answers that come after the short wait for them are no keys.
@@ -307,7 +322,7 @@ WaitEnd waitForKeyOrTime(std::chrono::seconds time, const Picture& picture, Grap
             return WaitEnd::Signal;
         if (resized) {
             resized = 0;
-            drawPicture(picture, graphics);
+            drawPicture(picture, drawing);
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)

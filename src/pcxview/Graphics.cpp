@@ -1,5 +1,6 @@
 #include "pcxview/Graphics.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -86,7 +87,7 @@ bool InputSorter::take(std::string_view bytes)
 
 bool InputSorter::answerGoesOn() const
 {
-    return state == State::Command || state == State::CommandEscape
+    return state == State::Command || state == State::Device || state == State::StringEscape
         || (state == State::Control && startsWith(body, "?"));
 }
 
@@ -104,8 +105,8 @@ bool InputSorter::takeByte(char byte)
             state = State::Control;
             return false;
         }
-        if (byte == '_') {
-            state = State::Command;
+        if (byte == '_' || byte == 'P') {
+            state = byte == '_' ? State::Command : State::Device;
             return false;
         }
         // Alt and a key, or Escape and then another sequence.
@@ -126,16 +127,20 @@ bool InputSorter::takeByte(char byte)
         state = byte == escape ? State::Escape : State::Text;
         return true;
     case State::Command:
-        if (byte == escape)
-            state = State::CommandEscape;
-        else if (byte == bell)
-            endCommand();
-        else if (body.size() < longestKept)
+    case State::Device:
+        if (byte == escape) {
+            string = state;
+            state = State::StringEscape;
+        } else if (byte == bell) {
+            string = state;
+            endString();
+        } else if (body.size() < longestKept) {
             body += byte;
+        }
         return false;
-    case State::CommandEscape:
+    case State::StringEscape:
         if (byte == '\\') {
-            endCommand();
+            endString();
             return false;
         }
         // Cut short by what comes next.
@@ -160,9 +165,13 @@ bool InputSorter::endControl(char final)
     return true;
 }
 
-void InputSorter::endCommand()
+void InputSorter::endString()
 {
     state = State::Text;
+    if (string == State::Device) {
+        endDevice();
+        return;
+    }
     // Kitty answers ESC _ G keys ; message ESC \, its keys carrying the question's id.
     if (!startsWith(body, "G"))
         return;
@@ -176,6 +185,24 @@ void InputSorter::endCommand()
         ours = ours || key == "i=" + std::string(kittyQueryId);
     if (ours && message == "OK")
         found.kitty = true;
+}
+
+void InputSorter::endDevice()
+{
+    // The setting asked for comes back as ESC P 1 $ r parameters m ESC \, in any of the ways
+    // to write the colour: 38;2;1;2;3, 38:2:1:2:3 or 38:2:space:1:2:3.
+    if (!startsWith(body, "1$r") || !body.ends_with('m'))
+        return;
+    std::string parameters = body.substr(3, body.size() - 4);
+    std::replace(parameters.begin(), parameters.end(), ':', ';');
+    const std::vector<std::string_view> values = split(parameters, ';');
+    for (std::size_t i = 0; i + 4 < values.size(); ++i) {
+        if (values[i] != "38" || values[i + 1] != "2")
+            continue;
+        const std::size_t red = values.size() >= i + 6 && values[i + 5] == "3" ? i + 3 : i + 2;
+        if (values[red] == "1" && values[red + 1] == "2" && values[red + 2] == "3")
+            found.anyColour = true;
+    }
 }
 
 Graphics chooseGraphics(const TerminalAnswers& answers, const Surroundings& surroundings)

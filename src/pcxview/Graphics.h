@@ -39,12 +39,16 @@ bool worthAsking(const Surroundings& surroundings);
 inline constexpr std::string_view kittyQueryId = "31";
 inline constexpr std::string_view terminalQuestions
     = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\" // kitty: may a 1x1 picture be shown?
+                                                   // Does a colour of any value stay as it was set?
+                                                   // (xterm takes them all, but says so only here.)
+      "\x1b[0;38;2;1;2;3m\x1bP$qm\x1b\\\x1b[0m"
       "\x1b[c"; // primary device attributes
 
 struct TerminalAnswers {
     bool attributes = false; // the device attributes have come: nothing more will
     bool sixel = false; // they list 4
     bool kitty = false; // the graphics question was answered OK
+    bool anyColour = false; // the colour set came back as it was
 };
 
 // Sorts what comes in on the terminal's input into answers to the questions and key presses.
@@ -58,13 +62,16 @@ public:
     const TerminalAnswers& answers() const { return found; }
 
 private:
-    enum class State { Text, Escape, Control, Command, CommandEscape };
+    // Command and Device are the strings of ESC _ and ESC P, both ended by ESC \.
+    enum class State { Text, Escape, Control, Command, Device, StringEscape };
     bool takeByte(char byte); // true when it makes a key
     bool answerGoesOn() const;
     bool endControl(char final); // true when the sequence was an answer
-    void endCommand();
+    void endString();
+    void endDevice();
 
     State state = State::Text;
+    State string = State::Command; // which string StringEscape is ending
     std::string body; // of the sequence being read, kept only up to a length no answer exceeds
     TerminalAnswers found;
 };

@@ -56,9 +56,8 @@ int main(int argc, char** argv)
         std::fputs("pcxview: cannot set up the terminal\n", stderr);
         return 1;
     }
-    const Graphics graphics = findGraphics(setting);
-    drawPicture(*decoded.picture, graphics);
-    const WaitEnd end
-        = waitForKeyOrTime(std::chrono::seconds(*seconds), *decoded.picture, graphics);
+    const Drawing drawing = findDrawing(setting);
+    drawPicture(*decoded.picture, drawing);
+    const WaitEnd end = waitForKeyOrTime(std::chrono::seconds(*seconds), *decoded.picture, drawing);
     return end == WaitEnd::Signal || end == WaitEnd::Closed ? 1 : 0;
 }

@@ -1,3 +1,4 @@
+#include "raceday/NewsCommon.h"
 #include "raceday/NewsItems.h"
 
 namespace {

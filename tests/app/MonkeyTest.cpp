@@ -33,6 +33,10 @@ std::string stepName(Step step)
     switch (step) {
     case Step::NewGame:
         return "NewGame";
+    case Step::KeptGameOffer:
+        return "KeptGameOffer";
+    case Step::NewManager:
+        return "NewManager";
     case Step::MainLoopPass:
         return "MainLoopPass";
     case Step::WaitKeyReturn:

@@ -32,6 +32,16 @@ TEST(Graphics, SortsTheTerminalsAnswersFromKeys)
             { true, true, true, true, true, true, true }, { false, false, false } },
         { "a key right after an answer", { "\x1b[?62;4cq" }, { true }, { true, true, false } },
         { "Escape right before an answer", { "\x1b\x1b[?62c" }, { true }, { true, false, false } },
+        { "xterm keeps any colour", { "\x1bP1$r0;38:2::1:2:3m\x1b\\" }, { false },
+            { false, false, false, true } },
+        { "the colour in the old way", { "\x1bP1$r0;38;2;1;2;3m\x1b\\" }, { false },
+            { false, false, false, true } },
+        { "xterm without direct colours", { "\x1bP1$r0;38:5:16m\x1b\\" }, { false },
+            { false, false, false, false } },
+        { "a setting it does not know", { "\x1bP0$r\x1b\\" }, { false },
+            { false, false, false, false } },
+        { "the colour cut across reads", { "\x1bP1$r0;38:2::1", ":2:3m\x1b", "\\" },
+            { false, false, false }, { false, false, false, true } },
         { "garbage", { "\x1b[?6", "2;\x01junk", "\x1b_Gi=31;OK" }, { false, true, false },
             { false, false, false } },
     };
@@ -43,6 +53,7 @@ TEST(Graphics, SortsTheTerminalsAnswersFromKeys)
         EXPECT_EQ(sorter.answers().attributes, c.found.attributes);
         EXPECT_EQ(sorter.answers().sixel, c.found.sixel);
         EXPECT_EQ(sorter.answers().kitty, c.found.kitty);
+        EXPECT_EQ(sorter.answers().anyColour, c.found.anyColour);
     }
 }
 

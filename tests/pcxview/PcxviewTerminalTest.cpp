@@ -10,7 +10,6 @@
 #include <optional>
 #include <poll.h>
 #include <pty.h>
-#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <termios.h>
@@ -35,6 +34,23 @@ struct Answering {
 };
 
 constexpr std::string_view attributesQuestion = "\x1b[c";
+
+// How many times `output` holds `lead`, then digits and semicolons, then `final`: the escape
+// sequences of one kind that the viewer sent. (No std::regex: g++ 12 warns falsely inside it.)
+int countSequences(std::string_view output, std::string_view lead, char final)
+{
+    int count = 0;
+    for (std::size_t at = output.find(lead); at != std::string_view::npos;
+        at = output.find(lead, at + 1)) {
+        std::size_t end = at + lead.size();
+        while (end < output.size()
+            && ((output[end] >= '0' && output[end] <= '9') || output[end] == ';'))
+            ++end;
+        if (end < output.size() && output[end] == final)
+            ++count;
+    }
+    return count;
+}
 
 // The viewer on a pseudo-terminal of 80x25, as the game starts it in a real one: an xterm
 // outside any multiplexer unless the variables say otherwise.
@@ -249,10 +265,11 @@ TEST_F(PcxviewTerminalTest, ShowsThePictureUntilAKeyOrTheTimeThenGivesTheTermina
 
 TEST_F(PcxviewTerminalTest, DrawsTheWayTheTerminalAnswersOrThePlayerChooses)
 {
-    enum class Drawn { Symbols, Sixel, Kitty, Iterm, Nothing };
+    enum class Drawn { Symbols, AnyColourSymbols, Sixel, Kitty, Iterm, Nothing };
     const char* const sixelTerminal = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
     const char* const kittyTerminal = "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c";
     const char* const plainTerminal = "\x1b[?62;22c";
+    const char* const anyColourTerminal = "\x1bP1$r0;38:2::1:2:3m\x1b\\\x1b[?64;1;2c";
     struct Case {
         const char* name;
         std::vector<Variable> variables;
@@ -264,6 +281,9 @@ TEST_F(PcxviewTerminalTest, DrawsTheWayTheTerminalAnswersOrThePlayerChooses)
         { "sixel in the device attributes", {}, { sixelTerminal }, true, Drawn::Sixel },
         { "kitty answers its question", {}, { kittyTerminal }, true, Drawn::Kitty },
         { "neither", {}, { plainTerminal }, true, Drawn::Symbols },
+        { "takes any colour", {}, { anyColourTerminal }, true, Drawn::AnyColourSymbols },
+        { "says so in COLORTERM", { { "COLORTERM", "truecolor" } }, { plainTerminal }, true,
+            Drawn::AnyColourSymbols },
         { "never answers", {}, {}, true, Drawn::Symbols },
         { "answers garbage", {}, { "\x1b[?6\x01junk\x1b_Gi=31;O" }, true, Drawn::Symbols },
         { "answers too late", {}, { sixelTerminal, 1s }, true, Drawn::Symbols },
@@ -300,19 +320,18 @@ TEST_F(PcxviewTerminalTest, DrawsTheWayTheTerminalAnswersOrThePlayerChooses)
         // Quiet for longer than the terminal takes to answer late, so that its answer has come.
         viewer.readUntilQuiet(c.answering.delay + 500ms, start + 10s);
         EXPECT_EQ(viewer.asked(), c.asked);
-        const bool sixel = viewer.output.find("\x1bP") != std::string::npos;
+        const bool sixel = countSequences(viewer.output, "\x1bP", 'q') > 0;
         const bool kitty = viewer.output.find("\x1b_Ga=T") != std::string::npos;
         const bool iterm = viewer.output.find("\x1b]1337;File=") != std::string::npos;
         // Symbols come row by row, each row placed on its own.
-        const std::regex placed("\x1b\\[[0-9]+;[0-9]+H");
-        const bool symbols = std::distance(std::sregex_iterator(
-                                               viewer.output.begin(), viewer.output.end(), placed),
-                                 std::sregex_iterator())
-            > 10;
+        const bool symbols = countSequences(viewer.output, "\x1b[", 'H') > 10;
         EXPECT_EQ(sixel, c.drawn == Drawn::Sixel);
         EXPECT_EQ(kitty, c.drawn == Drawn::Kitty);
         EXPECT_EQ(iterm, c.drawn == Drawn::Iterm);
-        EXPECT_EQ(symbols, c.drawn == Drawn::Symbols);
+        EXPECT_EQ(symbols, c.drawn == Drawn::Symbols || c.drawn == Drawn::AnyColourSymbols);
+        const bool anyColour = viewer.output.find("\x1b[38;2;") != std::string::npos
+            || viewer.output.find("\x1b[48;2;") != std::string::npos;
+        EXPECT_EQ(anyColour, c.drawn == Drawn::AnyColourSymbols);
 
         // The answers are no key: only the key ends the picture, and nothing is left unread.
         EXPECT_FALSE(viewer.waitForExit(Clock::now() + 200ms)) << "ended without a key";
