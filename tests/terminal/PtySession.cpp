@@ -2,10 +2,12 @@
 
 #include "console/Utf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <pty.h>
@@ -117,6 +119,11 @@ PtySession::PtySession(const std::string& program, const Options& options)
 
 PtySession::~PtySession()
 {
+    // A test that failed may leave anything behind in the session, even a program that ignores
+    // every signal it can.
+    for (const Process& process : sessionProcesses())
+        if (process.pid != child)
+            ::kill(process.pid, SIGKILL);
     if (child > 0 && !reaped) {
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
@@ -261,6 +268,33 @@ std::optional<int> PtySession::waitForExit(std::chrono::milliseconds limit)
 long PtySession::cpuTicks() const
 {
     return ticksOf(child);
+}
+
+std::vector<PtySession::Process> PtySession::sessionProcesses() const
+{
+    std::vector<Process> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream file(entry.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::size_t end = stat.rfind(')');
+        if (end == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(end + 1));
+        char state = 0;
+        long parent = 0, group = 0, session = 0;
+        if (!(fields >> state >> parent >> group >> session) || session != child || state == 'Z')
+            continue;
+        std::ifstream arguments(entry.path() / "cmdline");
+        std::string commandLine(
+            (std::istreambuf_iterator<char>(arguments)), std::istreambuf_iterator<char>());
+        std::replace(commandLine.begin(), commandLine.end(), '\0', ' ');
+        found.push_back({ static_cast<pid_t>(std::stol(name)), state, commandLine });
+    }
+    return found;
 }
 
 long PtySession::wakeUps() const
