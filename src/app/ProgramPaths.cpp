@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 #include <unistd.h>
 
 std::string executableFolder()
@@ -13,14 +14,29 @@ std::string executableFolder()
     return exe.parent_path().string();
 }
 
-PictureLocation locatePictures(const std::string& folder)
+PictureLocation locatePictures(const std::string& folder, const std::string& helperFolder)
 {
     PictureLocation location;
+    std::vector<std::string> viewers;
+    if (!folder.empty()) {
+        viewers.push_back(folder + "/pcxview");
+        viewers.push_back(folder + "/../libexec/kurvimestari/pcxview");
+    }
+    viewers.push_back(helperFolder + "/pcxview");
+    for (const std::string& viewer : viewers) {
+        if (::access(viewer.c_str(), X_OK) == 0) {
+            location.viewer = viewer;
+            break;
+        }
+    }
     if (folder.empty())
         return location;
-    const std::string besideUs = folder + "/pcxview";
-    if (::access(besideUs.c_str(), X_OK) == 0)
-        location.viewer = besideUs;
+
     location.folder = folder + "/../share/kurvimestari";
+    const std::string games = folder + "/../share/games/kurvimestari";
+    std::error_code error;
+    if (!std::filesystem::is_directory(location.folder, error)
+        && std::filesystem::is_directory(games, error))
+        location.folder = games;
     return location;
 }

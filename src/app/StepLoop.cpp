@@ -15,12 +15,14 @@
 #include "season/WeeklyInvoice.h"
 #include "season/YearEnd.h"
 
-Step runStep(Step step, Console& console, GameState& state, Random& random)
+Step runStep(Step step, Console& console, GameState& state, Random& random, const KeptGame& kept)
 {
     // One line per step, so the whole game reads at a glance.
     // clang-format off
     switch (step) {
-    case Step::NewGame: return newGame(console, state, random);
+    case Step::NewGame: return newGame(console, kept);
+    case Step::KeptGameOffer: return offerKeptGame(console, state, kept);
+    case Step::NewManager: return newManager(console, state, random);
     case Step::MainLoopPass: return mainLoopPass(console, state, random);
     case Step::WaitKeyReturn: return waitKeyReturn(console);
     case Step::TeamInfo: return teamInfo(console, state);
@@ -42,10 +44,10 @@ Step runStep(Step step, Console& console, GameState& state, Random& random)
 }
 
 void runGame(Console& console, GameState& state, Random& random, Step first,
-    const std::function<void(Step ran, Step next)>& afterStep)
+    const std::function<void(Step ran, Step next)>& afterStep, const KeptGame& kept)
 {
     for (Step step = first; step != Step::Quit;) {
-        const Step next = runStep(step, console, state, random);
+        const Step next = runStep(step, console, state, random, kept);
         if (afterStep)
             afterStep(step, next);
         step = next;

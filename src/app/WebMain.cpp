@@ -1,6 +1,46 @@
 #include "app/StepLoop.h"
 #include "console/BrowserBackend.h"
 #include "game/Random.h"
+#include "season/KeptGame.h"
+
+#include <emscripten.h>
+#include <string>
+
+namespace {
+
+// A game cut off is kept by the page (web/kurvimestari.js) in its local storage, through the same
+// writer and reader as the terminal's files: the game hands its text over at every main-loop
+// pass, and the page stores it only when it is hidden or closed in the middle of a game.
+EM_JS(int, pageKeptGameLength, (), {
+    const text = Module.page.keptGame();
+    return text == null ? -1 : lengthBytesUTF8(text);
+});
+EM_JS(void, pageCopyKeptGame, (char* into, int size),
+    { stringToUTF8(Module.page.keptGame(), into, size); });
+EM_JS(void, pageSetKeptGameAside, (), { Module.page.setKeptGameAside(); });
+EM_JS(void, pageRemoveKeptGame, (), { Module.page.removeKeptGame(); });
+EM_JS(void, pageKeep, (const char* text), { Module.page.keep(UTF8ToString(text)); });
+
+KeptGame findKeptGame()
+{
+    const int length = pageKeptGameLength();
+    if (length < 0)
+        return {};
+    KeptGame kept;
+    if (static_cast<std::size_t>(length) > keptGameMaxBytes) {
+        kept = readKeptGame(std::string(keptGameMaxBytes + 1, ' ')); // refused for its size
+    } else {
+        std::string text(static_cast<std::size_t>(length) + 1, '\0');
+        pageCopyKeptGame(text.data(), length + 1);
+        text.resize(static_cast<std::size_t>(length));
+        kept = readKeptGame(text);
+    }
+    if (!kept.game)
+        pageSetKeptGameAside();
+    return kept;
+}
+
+} // namespace
 
 // The game in a browser page: the same screens on the page's 80x25 grid. The pictures are
 // packed into the program's own file system under /pictures.
@@ -10,8 +50,17 @@ int main()
     Console console { page };
     GameState state;
     ClockRandom random;
+    const KeptGame kept = findKeptGame();
+    const auto afterStep = [&](Step ran, Step next) {
+        if (ran == Step::KeptGameOffer)
+            pageRemoveKeptGame(); // Offered once, whatever the answer.
+        if (next == Step::MainLoopPass)
+            pageKeep(keptGameText(state).c_str());
+        else if (next == Step::Dismissal || next == Step::ExitScreen)
+            pageKeep(""); // The game is over: nothing to go on with.
+    };
     try {
-        runGame(console, state, random);
+        runGame(console, state, random, Step::NewGame, afterStep, kept);
     } catch (const InputClosed&) {
         // The page never closes its input; should it, the game simply ends as on a quit.
     }

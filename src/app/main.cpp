@@ -1,13 +1,17 @@
+#include "app/KeptGameFiles.h"
 #include "app/ProgramPaths.h"
 #include "app/StepLoop.h"
 #include "console/TerminalBackend.h"
 #include "game/Random.h"
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -75,9 +79,35 @@ int main(int argc, char** argv)
     Console console { *terminal };
     GameState state;
     ClockRandom random = seed ? ClockRandom(*seed) : ClockRandom();
+
+    // A game cut off is kept as it stood at the start of its last main-loop pass, so that it
+    // goes on from that day's menu with nothing half done.
+    const std::filesystem::path keptFolder
+        = keptGameFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    const FoundKeptGame found = findKeptGame(keptFolder);
+    std::optional<GameState> passStart;
+    const auto afterStep = [&](Step ran, Step next) {
+        if (ran == Step::KeptGameOffer) {
+            std::error_code ignored;
+            std::filesystem::remove(found.file, ignored); // Offered once, whatever the answer.
+        }
+        if (next == Step::MainLoopPass)
+            passStart = state;
+        else if (next == Step::Dismissal || next == Step::ExitScreen)
+            passStart.reset(); // The game is over: nothing to go on with.
+    };
     try {
-        runGame(console, state, random);
+        runGame(console, state, random, Step::NewGame, afterStep, found.kept);
     } catch (const InputClosed& closed) {
+        // Ctrl-C is the player's own way to end; anything else cut the game off. It is kept
+        // while the terminal is still ours, so that a second signal only sets a flag.
+        std::string failure;
+        const bool failed = closed.exitStatus != 128 + SIGINT && passStart
+            && !keepGame(keptFolder, *passStart, failure);
+        if (failed) {
+            terminal.reset();
+            std::fprintf(stderr, "kurvimestari: the game could not be kept: %s\n", failure.c_str());
+        }
         return closed.exitStatus;
     } catch (const std::exception& error) {
         terminal.reset(); // The message must land on a terminal in its normal state.

@@ -32,11 +32,12 @@ EM_JS(int, pageHasKey, (), { return Module.page.hasKey() ? 1 : 0; });
 
 EM_JS(int, pageTakeKey, (), { return Module.page.takeKey(); });
 
-// Resolves after `milliseconds` or at a key, which it takes.
-EM_ASYNC_JS(
-    void, pageShowPicture, (const std::uint8_t* rgba, int width, int height, int milliseconds), {
+// Resolves after `milliseconds` or at a key, which it takes. The page describes the picture
+// by its name.
+EM_ASYNC_JS(void, pageShowPicture,
+    (const std::uint8_t* rgba, int width, int height, int milliseconds, const char* name), {
         const pixels = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4));
-        await Module.page.showPicture(pixels, width, height, milliseconds);
+        await Module.page.showPicture(pixels, width, height, milliseconds, UTF8ToString(name));
     });
 
 EM_JS(void, pageFinish, (), { Module.page.finish(); });
@@ -117,15 +118,16 @@ bool BrowserBackend::showPicture(std::string_view file, std::chrono::seconds dur
     // The seconds of a picture shown until a key are far more than the milliseconds can hold.
     const auto longest
         = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::milliseconds(INT_MAX));
-    showPicture(rgba, decoded.picture->width, decoded.picture->height, std::min(duration, longest));
+    showPicture(rgba, decoded.picture->width, decoded.picture->height, std::min(duration, longest),
+        std::string(file.substr(0, file.rfind('.'))));
     return true;
 }
 
 void BrowserBackend::showPicture(const std::vector<std::uint8_t>& rgba, int width, int height,
-    std::chrono::milliseconds duration)
+    std::chrono::milliseconds duration, const std::string& name)
 {
     assert(rgba.size() == static_cast<std::size_t>(width) * height * 4);
-    pageShowPicture(rgba.data(), width, height, clampedMilliseconds(duration));
+    pageShowPicture(rgba.data(), width, height, clampedMilliseconds(duration), name.c_str());
 }
 
 void BrowserBackend::finish(const Screen& screen)

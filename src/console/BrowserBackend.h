@@ -3,6 +3,7 @@
 #include "console/ConsoleBackend.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,9 +20,10 @@ public:
     bool showPicture(std::string_view file, std::chrono::seconds duration) override;
 
     // Shows a picture of RGBA pixels over the screen for `duration`, or until a key, which it
-    // takes. The screen is back as it was afterwards.
+    // takes. The screen is back as it was afterwards. `name` is the picture's file name without
+    // its extension, by which the page gives it a text for screen readers.
     void showPicture(const std::vector<std::uint8_t>& rgba, int width, int height,
-        std::chrono::milliseconds duration);
+        std::chrono::milliseconds duration, const std::string& name);
 
     // Shows the final screen without a cursor and lets the page offer a new game.
     void finish(const Screen& screen);

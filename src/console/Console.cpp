@@ -35,6 +35,12 @@ void Console::locate(int row, int column)
     cells.cursorColumn = std::clamp(column, 1, screenColumns);
 }
 
+void Console::clearToEndOfRow()
+{
+    for (int column = cells.cursorColumn; column <= screenColumns; ++column)
+        cells.cell(cells.cursorRow, column) = Cell { U' ', currentForeground, currentBackground };
+}
+
 void Console::wrapIfPending()
 {
     if (cells.cursorColumn > screenColumns)
@@ -92,6 +98,8 @@ std::string Console::readLine(std::string_view prompt, Mark mark)
         if (line.find(',') == std::string::npos)
             return line;
         printLine("Redo from start");
+        // An earlier answer may be left on that row; the player must see only the new one.
+        clearToEndOfRow();
     }
 }
 

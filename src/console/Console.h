@@ -24,6 +24,9 @@ public:
     void setColour(Colour foreground);
     void setColour(Colour foreground, Colour background);
     void locate(int row, int column);
+    // Blanks the cursor's row from the cursor to its end in the current colours; the cursor
+    // stays where it is.
+    void clearToEndOfRow();
 
     // Prints at the cursor, wrapping at column 80 and scrolling at the bottom.
     void print(std::string_view text);
@@ -34,7 +37,8 @@ public:
     void endLine();
 
     // Prints the prompt (and "? " in the marked form), then reads a line with echo until Enter.
-    // A line holding a comma is refused with "Redo from start" and read again. Only characters
+    // A line holding a comma is refused with "Redo from start" and read again on the next row,
+    // which is blanked first. Only characters
     // that fit in one cell are taken, and only as many as fit from the cursor to the end of the
     // bottom row.
     std::string readLine(std::string_view prompt, Mark mark = Mark::None);

@@ -22,8 +22,6 @@ class Utf8Decoder {
 public:
     // A complete character, or nothing while a sequence is still open or a byte was dropped.
     std::optional<char32_t> feed(unsigned char byte);
-    bool midSequence() const { return remaining > 0; }
-    void reset() { remaining = 0; }
 
 private:
     char32_t pending = 0;

@@ -4,6 +4,12 @@
 #include <string>
 
 constexpr int rivalCount = 21;
+// The rivals and the player's team, as the year-end ranking lists them.
+constexpr int teamCount = rivalCount + 1;
+// A week has six days at the main menu; the seventh pass brings the invoice instead.
+constexpr float menuDaysPerWeek = 6;
+// A year is 48 weekly invoices; the last one hands over to the year end.
+constexpr float invoicesPerYear = 48;
 
 // Everything the game knows. Numbers are single floats, as the game's arithmetic is.
 struct GameState {

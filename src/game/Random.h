@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <random>
 
 // The one source of chance in the game, behind an interface so that tests can script it.
@@ -15,6 +17,13 @@ public:
 inline int randomDraw(Random& random, int count, int offset)
 {
     return random.draw(count) + offset;
+}
+
+// One row of a list, each equally likely. The count is the list's own, so the draw follows
+// the list when rows are added or taken away.
+template <typename List> const auto& drawFrom(Random& random, const List& list)
+{
+    return list[static_cast<std::size_t>(random.draw(static_cast<int>(std::size(list))))];
 }
 
 // INT(RND * count) for one output of the generator: RND is its top 24 bits as a fraction, so

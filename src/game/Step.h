@@ -3,6 +3,8 @@
 // What the game does next. Every screen returns one; the step loop runs them.
 enum class Step {
     NewGame,
+    KeptGameOffer,
+    NewManager,
     MainLoopPass,
     WaitKeyReturn,
     TeamInfo,

@@ -97,6 +97,9 @@ const MarketOffer soldOutOffers[] = {
 // The price of the cheapest driver that costs anything; below it only the free one is left.
 constexpr float cheapestPaidOffer = 5000;
 
+// From the middle of the year, the 24th invoice, until the year end the market is bought empty.
+constexpr float soldOutFromInvoice = invoicesPerYear / 2;
+
 bool canBuy(const MarketOffer& offer, float money)
 {
     // The free driver is on offer whatever the balance, even below zero.
@@ -201,8 +204,7 @@ Step rallyMarket(Console& console, GameState& state)
     console.clear();
     console.setColour(Colour::LightGreen);
     console.printLine(" RALLI PÖRSSISTÄ VOIT TILATA KUSKEJA JA AUTOJA");
-    // From the 24th invoice of the year until the year end the market is bought empty.
-    if (state.invoicesReceived >= 24)
+    if (state.invoicesReceived >= soldOutFromInvoice)
         return soldOutMarket(console, state);
     return normalMarket(console, state);
 }

@@ -1,9 +1,12 @@
 #include "pcxview/Display.h"
 
+#include "pcxview/TerminalColours.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chafa.h>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
 #include <poll.h>
@@ -15,11 +18,13 @@ extern char** environ;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// Long enough for a terminal on a slow link to answer, short enough not to be seen.
+constexpr std::chrono::milliseconds answerWait { 150 };
+
 volatile std::sig_atomic_t stopRequested = 0;
 volatile std::sig_atomic_t resized = 0;
-
-// The ways a terminal can show pixels, best first.
-enum class Graphics { Kitty, Iterm, Sixel, Symbols };
 
 void onStop(int)
 {
@@ -66,31 +71,8 @@ TerminalSize terminalSize()
     return size;
 }
 
-Graphics bestGraphics(ChafaTermInfo* info)
-{
-#if CHAFA_MAJOR_VERSION > 1 || (CHAFA_MAJOR_VERSION == 1 && CHAFA_MINOR_VERSION >= 14)
-    switch (chafa_term_info_get_best_pixel_mode(info)) {
-    case CHAFA_PIXEL_MODE_KITTY:
-        return Graphics::Kitty;
-    case CHAFA_PIXEL_MODE_ITERM2:
-        return Graphics::Iterm;
-    case CHAFA_PIXEL_MODE_SIXELS:
-        return Graphics::Sixel;
-    default:
-        return Graphics::Symbols;
-    }
-#else
-    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
-        return Graphics::Kitty;
-    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE))
-        return Graphics::Iterm;
-    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS))
-        return Graphics::Sixel;
-    return Graphics::Symbols;
-#endif
-}
-
-ChafaCanvasMode bestColours(ChafaTermInfo* info)
+// The guess from the terminal's name, for a terminal that terminfo does not know.
+ChafaCanvasMode coloursByName(ChafaTermInfo* info)
 {
 #if CHAFA_MAJOR_VERSION > 1 || (CHAFA_MAJOR_VERSION == 1 && CHAFA_MINOR_VERSION >= 14)
     return chafa_term_info_get_best_canvas_mode(info);
@@ -105,6 +87,29 @@ ChafaCanvasMode bestColours(ChafaTermInfo* info)
         return CHAFA_CANVAS_MODE_INDEXED_8;
     return CHAFA_CANVAS_MODE_FGBG;
 #endif
+}
+
+// Symbols take as many colours as the terminfo entry gives, as the game's own screens do, and
+// any colour where the terminal answered so or COLORTERM says so.
+ChafaCanvasMode symbolColours(ChafaTermInfo* info, bool answeredAnyColour)
+{
+    const std::optional<int> colours = terminfoColours();
+    const char* colourTerm = std::getenv("COLORTERM");
+    const std::string_view direct = colourTerm == nullptr ? "" : colourTerm;
+    if ((answeredAnyColour || direct == "truecolor" || direct == "24bit")
+        && colours.value_or(256) >= 256)
+        return CHAFA_CANVAS_MODE_TRUECOLOR;
+    if (!colours)
+        return coloursByName(info);
+    if (*colours >= 1 << 24)
+        return CHAFA_CANVAS_MODE_TRUECOLOR;
+    if (*colours >= 256)
+        return CHAFA_CANVAS_MODE_INDEXED_240; // The first 16 are often set by the user.
+    if (*colours >= 16)
+        return CHAFA_CANVAS_MODE_INDEXED_16;
+    if (*colours >= 8)
+        return CHAFA_CANVAS_MODE_INDEXED_8;
+    return CHAFA_CANVAS_MODE_FGBG;
 }
 
 ChafaPixelMode pixelMode(Graphics graphics)
@@ -135,7 +140,7 @@ std::string moveTo(int row, int column)
 
 // Kitty keeps its pictures apart from the text, so clearing the screen leaves them; this
 // removes every picture we placed.
-constexpr std::string_view kittyDeleteAll = "\x1b_Ga=d\x1b\\";
+constexpr std::string_view kittyDeleteAll = "\x1b_Ga=d,q=2\x1b\\";
 
 Graphics shownGraphics = Graphics::Symbols;
 
@@ -167,15 +172,69 @@ TerminalHold::~TerminalHold()
     ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }
 
-void drawPicture(const Picture& picture)
+TerminalAnswers askTerminal()
 {
+    writeAll(terminalQuestions);
+    InputSorter sorter;
+    const Clock::time_point deadline = Clock::now() + answerWait;
+    while (!sorter.answers().attributes && !stopRequested) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd input { STDIN_FILENO, POLLIN, 0 };
+        const int ready = ::poll(&input, 1, int(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0 || !(input.revents & POLLIN))
+            break;
+        char bytes[256];
+        const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        sorter.take(std::string_view(bytes, std::size_t(got)));
+    }
+    return sorter.answers();
+}
+
+Drawing findDrawing(PictureSetting setting)
+{
+    switch (setting) {
+    case PictureSetting::Kitty:
+        return { Graphics::Kitty };
+    case PictureSetting::Iterm:
+        return { Graphics::Iterm };
+    case PictureSetting::Sixel:
+        return { Graphics::Sixel };
+    case PictureSetting::Symbols:
+        return { Graphics::Symbols };
+    case PictureSetting::Auto:
+    case PictureSetting::Off:
+        break;
+    }
+    const Surroundings surroundings = Surroundings::ofThisProcess();
+    if (!worthAsking(surroundings))
+        return { Graphics::Symbols };
+    const TerminalAnswers answers = askTerminal();
+    return { chooseGraphics(answers, surroundings), answers.anyColour };
+}
+
+void drawPicture(const Picture& picture, const Drawing& drawing)
+{
+    const Graphics graphics = drawing.graphics;
     const TerminalSize size = terminalSize();
 
     ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
-    const Graphics graphics = bestGraphics(info);
+    // The name may not tell of the pixels that the terminal answered for.
+    ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+    if (graphics != Graphics::Symbols)
+        chafa_term_info_supplement(info, fallback);
+    chafa_term_info_unref(fallback);
     // Pixels carry their own palette; the terminal's text colours matter only for symbols.
-    const ChafaCanvasMode colours
-        = graphics == Graphics::Symbols ? bestColours(info) : CHAFA_CANVAS_MODE_TRUECOLOR;
+    const ChafaCanvasMode colours = graphics == Graphics::Symbols
+        ? symbolColours(info, drawing.anyColour)
+        : CHAFA_CANVAS_MODE_TRUECOLOR;
 
     // The bottom row stays free so that a picture in pixels never scrolls the screen.
     int columns = size.columns;
@@ -184,17 +243,28 @@ void drawPicture(const Picture& picture)
     chafa_calc_canvas_geometry(
         picture.width, picture.height, &columns, &rows, fontRatio, TRUE, FALSE);
 
+    // Symbols as compared side by side at 80x25 (docs/pictures/README.md): whole, half, quarter
+    // and eighth blocks only, as thin box-drawing strokes make surfaces look dusty; each cell's
+    // colours by the median, which keeps edges and lettering sharp; no dithering, which turns
+    // smooth skies into noise; nearest colours judged by eye (DIN99d) among 240 or more, but
+    // plainly (RGB) among 16 or 8, where DIN99d turns a brown road red.
     ChafaSymbolMap* symbols = chafa_symbol_map_new();
     chafa_symbol_map_add_by_tags(symbols,
-        utf8Terminal() ? ChafaSymbolTags(
-            CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER | CHAFA_SYMBOL_TAG_SPACE)
+        utf8Terminal() ? ChafaSymbolTags(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE)
                        : CHAFA_SYMBOL_TAG_ASCII);
+    const bool fewColours = colours == CHAFA_CANVAS_MODE_INDEXED_16
+        || colours == CHAFA_CANVAS_MODE_INDEXED_8 || colours == CHAFA_CANVAS_MODE_FGBG;
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_canvas_mode(config, colours);
     chafa_canvas_config_set_pixel_mode(config, pixelMode(graphics));
     chafa_canvas_config_set_geometry(config, columns, rows);
     chafa_canvas_config_set_cell_geometry(config, size.cellWidth, size.cellHeight);
     chafa_canvas_config_set_symbol_map(config, symbols);
+    chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
+    chafa_canvas_config_set_color_space(
+        config, fewColours ? CHAFA_COLOR_SPACE_RGB : CHAFA_COLOR_SPACE_DIN99D);
+    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+    chafa_canvas_config_set_work_factor(config, 1.0f); // the best fit; 80x25 cells are quick
 
     ChafaCanvas* canvas = chafa_canvas_new(config);
     const std::vector<std::uint8_t> rgb = picture.toRgb();
@@ -243,16 +313,17 @@ void installSignalHandlers()
     ::sigaction(SIGWINCH, &action, nullptr);
 }
 
-WaitEnd waitForKeyOrTime(std::chrono::seconds time, const Picture& picture)
+WaitEnd waitForKeyOrTime(std::chrono::seconds time, const Picture& picture, const Drawing& drawing)
 {
-    using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + time;
+    // Answers that come after the short wait for them are no keys.
+    InputSorter sorter;
     for (;;) {
         if (stopRequested)
             return WaitEnd::Signal;
         if (resized) {
             resized = 0;
-            drawPicture(picture);
+            drawPicture(picture, drawing);
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
@@ -270,10 +341,12 @@ WaitEnd waitForKeyOrTime(std::chrono::seconds time, const Picture& picture)
             continue;
         if (input.revents & POLLIN) {
             // One read takes the whole of what the key sent, escape sequences included.
-            char keys[64];
+            char keys[256];
             const ssize_t got = ::read(STDIN_FILENO, keys, sizeof keys);
-            if (got > 0)
+            if (got > 0 && sorter.take(std::string_view(keys, std::size_t(got))))
                 return WaitEnd::Key;
+            if (got > 0)
+                continue;
             if (got < 0 && errno == EINTR)
                 continue;
             return WaitEnd::Closed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pcxview/Graphics.h"
 #include "pcxview/Pcx.h"
 
 #include <chrono>
@@ -23,16 +24,28 @@ private:
     bool taken = false;
 };
 
-// Draws the picture scaled to the terminal, keeping its shape, centred: in kitty, iTerm or sixel
-// graphics where the terminal's name and environment tell it has them, else in coloured symbols.
-void drawPicture(const Picture& picture);
+// Asks the terminal what it draws and reads its answers away, waiting a short moment at most.
+TerminalAnswers askTerminal();
+
+struct Drawing {
+    Graphics graphics = Graphics::Symbols;
+    bool anyColour = false; // for symbols, as the terminal answered
+};
+
+// The way to draw: the player's setting, else what the terminal answers (asked with the terminal
+// held) and its environment tell; symbols inside tmux or screen, and when nothing tells more.
+Drawing findDrawing(PictureSetting setting);
+
+// Draws the picture scaled to the terminal, keeping its shape, centred.
+void drawPicture(const Picture& picture, const Drawing& drawing);
 
 // How the wait ended.
 enum class WaitEnd { TimeOut, Key, Signal, Closed };
 
-// Waits for the time or a key on standard input, which it reads away. A resize redraws the
-// picture; a signal that ends programs ends the wait.
-WaitEnd waitForKeyOrTime(std::chrono::seconds time, const Picture& picture);
+// Waits for the time or a key on standard input, which it reads away, answers from the terminal
+// that came late included. A resize redraws the picture; a signal that ends programs ends the
+// wait.
+WaitEnd waitForKeyOrTime(std::chrono::seconds time, const Picture& picture, const Drawing& drawing);
 
 // Sets the handlers the wait answers to.
 void installSignalHandlers();

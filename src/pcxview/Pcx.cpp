@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cassert>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,12 +117,12 @@ PcxDecoded decodePcx(std::span<const std::uint8_t> file)
 {
     if (file.empty())
         return failure("empty file");
+    if (file[0] != manufacturer)
+        return failure("not a PCX picture");
     if (file.size() < headerSize)
         return failure("file too short for a PCX header");
     if (file.size() > maxPcxFileSize)
         return failure("file too large");
-    if (file[0] != manufacturer)
-        return failure("not a PCX file");
     if (file[1] != 5)
         return failure("unsupported PCX version " + std::to_string(file[1]) + " (need 5)");
     if (file[2] != 1)
@@ -204,19 +208,50 @@ PcxDecoded decodePcx(std::span<const std::uint8_t> file)
 
 PcxDecoded loadPcx(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return failure("cannot open " + path);
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return failure("cannot read " + path);
-    if (std::uint64_t(size) > maxPcxFileSize)
-        return failure(path + ": file too large");
-    in.seekg(0, std::ios::beg);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
-        return failure("cannot read " + path);
+    // Opened without blocking and checked before reading, so that a FIFO, a device or a folder
+    // given as the picture is turned away at once instead of waited on or read for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return failure(path + ": cannot open: " + std::strerror(errno));
+    struct stat status { };
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return failure(path + ": cannot read: " + std::strerror(error));
+    }
+    std::string problem;
+    if (S_ISDIR(status.st_mode))
+        problem = "a folder, not a picture";
+    else if (!S_ISREG(status.st_mode))
+        problem = "not a regular file";
+    else if (status.st_size == 0)
+        problem = "empty file";
+    else if (std::uint64_t(status.st_size) > maxPcxFileSize)
+        problem = "file too large (at most " + std::to_string(maxPcxFileSize / (1024 * 1024))
+            + " MiB)";
+    if (!problem.empty()) {
+        ::close(fd);
+        return failure(path + ": " + problem);
+    }
+
+    // A file that shrinks while it is read ends up short and is refused as truncated.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t count = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            const int error = errno;
+            ::close(fd);
+            return failure(path + ": cannot read: " + std::strerror(error));
+        }
+        if (count == 0)
+            break;
+        got += std::size_t(count);
+    }
+    ::close(fd);
+    bytes.resize(got);
     PcxDecoded decoded = decodePcx(bytes);
     if (!decoded.picture)
         decoded.error = path + ": " + decoded.error;

@@ -59,7 +59,8 @@ struct PcxDecoded {
 // gives either a picture or an error, within bounded memory.
 PcxDecoded decodePcx(std::span<const std::uint8_t> file);
 
-// Reads and decodes a PCX file; a missing, unreadable or too large file gives an error too.
+// Reads and decodes a PCX file. Only a regular file is read (never waiting on a FIFO or a device);
+// a missing, unreadable, empty or too large one, or anything else, gives an error saying which.
 PcxDecoded loadPcx(const std::string& path);
 
 // Encodes a picture. Each pixel must fit the format (index below 2 ^ (bits x planes)) and the

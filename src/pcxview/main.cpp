@@ -5,6 +5,7 @@
 #include <charconv>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <unistd.h>
 
@@ -40,6 +41,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pcxview: %s\n", decoded.error.c_str());
         return 1;
     }
+    const PictureSetting setting = parsePictureSetting(std::getenv("KURVIMESTARI_PICTURES"));
+    if (setting == PictureSetting::Off)
+        return 0;
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         std::fputs("pcxview: needs a terminal (standard input and output)\n", stderr);
         return 1;
@@ -52,7 +56,8 @@ int main(int argc, char** argv)
         std::fputs("pcxview: cannot set up the terminal\n", stderr);
         return 1;
     }
-    drawPicture(*decoded.picture);
-    const WaitEnd end = waitForKeyOrTime(std::chrono::seconds(*seconds), *decoded.picture);
+    const Drawing drawing = findDrawing(setting);
+    drawPicture(*decoded.picture, drawing);
+    const WaitEnd end = waitForKeyOrTime(std::chrono::seconds(*seconds), *decoded.picture, drawing);
     return end == WaitEnd::Signal || end == WaitEnd::Closed ? 1 : 0;
 }

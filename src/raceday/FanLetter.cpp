@@ -111,12 +111,6 @@ namespace {
 
 constexpr int wishFromMorePool = 4;
 
-template <std::size_t size>
-std::string_view drawRow(Random& random, const std::array<std::string_view, size>& pool)
-{
-    return pool[static_cast<std::size_t>(randomDraw(random, static_cast<int>(size), 0))];
-}
-
 } // namespace
 
 void showFanLetter(Console& console, Random& random)
@@ -140,7 +134,7 @@ void showFanLetter(Console& console, Random& random)
     console.printLine("PS.         ");
 
     // Then the drawn parts, in the order they are drawn.
-    const std::string_view greeting = drawRow(random, fanGreetings);
+    const std::string_view greeting = drawFrom(random, fanGreetings);
     console.locate(18, 1);
     console.setColour(Colour::LightGreen, Colour::Black);
     console.printLine(greeting);
@@ -149,27 +143,27 @@ void showFanLetter(Console& console, Random& random)
     console.locate(19, 14);
     console.setColour(Colour::White, Colour::Black);
     if (wish == wishFromMorePool)
-        console.printLine(drawRow(random, fanWishesMore));
+        console.printLine(drawFrom(random, fanWishesMore));
     else
         console.printLine(fanWishes[static_cast<std::size_t>(wish)]);
 
     console.locate(20, 1);
-    const std::string_view opinion = drawRow(random, fanOpinions);
+    const std::string_view opinion = drawFrom(random, fanOpinions);
     console.setColour(Colour::White, Colour::Black);
     console.printLine(opinion);
 
-    const std::string_view chatter = drawRow(random, fanChatter);
+    const std::string_view chatter = drawFrom(random, fanChatter);
     console.setColour(Colour::White, Colour::Black);
     console.locate(21, 1);
     console.printLine(chatter);
 
     console.locate(22, 12);
     console.setColour(Colour::LightMagenta, Colour::Black);
-    console.printLine(drawRow(random, fanSignatures));
+    console.printLine(drawFrom(random, fanSignatures));
 
     console.locate(23, 5);
     console.setColour(Colour::Red, Colour::Black);
-    console.printLine(drawRow(random, fanPostscripts));
+    console.printLine(drawFrom(random, fanPostscripts));
 
     console.waitKey();
 }

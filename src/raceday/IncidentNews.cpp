@@ -1,9 +1,10 @@
+#include "raceday/NewsCommon.h"
 #include "raceday/NewsItems.h"
 
 namespace {
 
-// The compensation is printed as written text, without the number format's spaces.
-constexpr std::array<std::string_view, 9> compensationTexts = {
+// The compensation for 1 to 9 dead, printed as written text without the number format's spaces.
+constexpr auto compensationTexts = std::to_array<std::string_view>({
     "1000",
     "2000",
     "3000",
@@ -13,15 +14,15 @@ constexpr std::array<std::string_view, 9> compensationTexts = {
     "7000",
     "8000",
     "9000",
-};
+});
 
-constexpr std::array<std::string_view, 2> starDrivers = { "Aki Hautala", "Kalevi Ruotsala" };
+constexpr auto starDrivers = std::to_array<std::string_view>({ "Aki Hautala", "Kalevi Ruotsala" });
 
 } // namespace
 
 void spectatorAccidentNews(Console& console, GameState& state, Random& random)
 {
-    const int dead = randomDraw(random, 9, 1);
+    const int dead = randomDraw(random, static_cast<int>(compensationTexts.size()), 1);
     console.printLine("Yksi kuskisi ajoi kaarteessa pirun kovaa ja kurvasi yleisön päälle.");
     console.print("Katsojia kuoli");
     console.printNumber(static_cast<float>(dead));
@@ -36,7 +37,7 @@ void spectatorAccidentNews(Console& console, GameState& state, Random& random)
 
 void drunkDriverNews(Console& console, GameState& state, Random& random)
 {
-    const std::string_view driver = starDrivers[static_cast<std::size_t>(randomDraw(random, 2, 0))];
+    const std::string_view driver = drawFrom(random, starDrivers);
     console.printLine("Kytät ilmoittavat sinulle keskellä yötä että tallisi tähtiajaja");
     console.print(driver);
     console.printLine(" on ajellut Porssellaan räkäkännissä kaupungilla.");
@@ -98,9 +99,10 @@ void sabotageNews(Console& console, GameState& state, Random& random)
     console.waitKey();
     state.money -= 500;
 
-    const int suspect = randomDraw(random, rivalCount + 1, 0);
+    // One draw more than there are teams: the agents find nothing.
+    const int suspect = randomDraw(random, static_cast<int>(newsTeamTable.size()) + 1, 0);
     console.printLine("LISÄTIETOJA:");
-    if (suspect < rivalCount) {
+    if (suspect < static_cast<int>(newsTeamTable.size())) {
         const NewsTeam& saboteur = newsTeamTable[static_cast<std::size_t>(suspect)];
         state.rivalPoints[static_cast<std::size_t>(saboteur.rivalIndex)] -= 1;
         console.print("Jess ! ");

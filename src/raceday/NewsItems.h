@@ -7,27 +7,18 @@
 #include "game/GameState.h"
 #include "game/Random.h"
 
-#include <array>
 #include <string_view>
 
-// A rival team as the news items name it.
-struct NewsTeam {
-    int rivalIndex; // index into GameState::rivalPoints
-    std::string_view shortName;
-    std::string_view fullName;
-    std::string_view genitiveName;
-    float protestGain;
-};
+// The name the renaming sponsor gives the player's team.
+constexpr std::string_view sponsorTeamName = "Pertsan Talli Oy";
 
-// Rows 0 to 19 serve the items that print a short or a full name; the genitive name is drawn
-// from all 21 rows, so the last row needs no other form.
-extern const std::array<NewsTeam, rivalCount> newsTeamTable;
-
-constexpr int namedNewsTeams = 20;
-
-// Waits for "k" (true) or "e" (false). Only these two lower-case keys count; every other key
-// is taken and ignored.
-bool readYes(Console& console);
+// Sponsors and other turns of fortune for the player's team.
+void sponsorGiftNews(Console& console, GameState& state);
+void newspaperArticleNews(Console& console, GameState& state);
+void renamingSponsorNews(Console& console, GameState& state);
+void bandSponsorNews(Console& console, GameState& state, Random& random);
+void foundWalletNews(Console& console, GameState& state);
+void powerCutNews(Console& console, GameState& state);
 
 // Rival-team news.
 void rivalProtestNews(Console& console, GameState& state, Random& random);

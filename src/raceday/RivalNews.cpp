@@ -1,8 +1,11 @@
+#include "raceday/NewsCommon.h"
 #include "raceday/NewsItems.h"
+
+#include <span>
 
 namespace {
 
-constexpr std::array<std::string_view, 10> suingManagers = {
+constexpr auto suingManagers = std::to_array<std::string_view>({
     "Urho Pelkonen",
     "Heimo Sorsa",
     "Oiva Tenhunen",
@@ -13,9 +16,9 @@ constexpr std::array<std::string_view, 10> suingManagers = {
     "Olavi Vesterinen",
     "Matti Vuorela",
     "Unto Rautio",
-};
+});
 
-constexpr std::array<std::string_view, 10> suedManagers = {
+constexpr auto suedManagers = std::to_array<std::string_view>({
     "Risto Lampela",
     "Mauno Kiiskinen",
     "Jaakko Niskala",
@@ -26,13 +29,14 @@ constexpr std::array<std::string_view, 10> suedManagers = {
     "Aimo Peltola",
     "Toivo Jokela",
     "Iivari Puranen",
-};
+});
 
 constexpr std::size_t hkRival = 8;
 
-const NewsTeam& drawNewsTeam(Random& random, int rows)
+// A team from the rows that have a short and a full name.
+const NewsTeam& drawNamedTeam(Random& random)
 {
-    return newsTeamTable[static_cast<std::size_t>(randomDraw(random, rows, 0))];
+    return drawFrom(random, std::span(newsTeamTable).first<namedNewsTeams>());
 }
 
 float& pointsOf(GameState& state, const NewsTeam& team)
@@ -44,7 +48,7 @@ float& pointsOf(GameState& state, const NewsTeam& team)
 
 void rivalProtestNews(Console& console, GameState& state, Random& random)
 {
-    const NewsTeam& team = drawNewsTeam(random, namedNewsTeams);
+    const NewsTeam& team = drawNamedTeam(random);
     pointsOf(state, team) += team.protestGain;
     console.print(team.shortName);
     console.printLine(" protestoi teitä vastaan ja se menee läpi.");
@@ -65,12 +69,10 @@ void hkChallengeNews(Console& console, GameState& state)
 void courtCaseNews(Console& console, GameState& state, Random& random)
 {
     // Drawn independently, so a team can take itself to court.
-    const NewsTeam& suing = drawNewsTeam(random, namedNewsTeams);
-    const std::string_view suingManager
-        = suingManagers[static_cast<std::size_t>(randomDraw(random, 10, 0))];
-    const NewsTeam& sued = drawNewsTeam(random, rivalCount);
-    const std::string_view suedManager
-        = suedManagers[static_cast<std::size_t>(randomDraw(random, 10, 0))];
+    const NewsTeam& suing = drawNamedTeam(random);
+    const std::string_view suingManager = drawFrom(random, suingManagers);
+    const NewsTeam& sued = drawFrom(random, newsTeamTable);
+    const std::string_view suedManager = drawFrom(random, suedManagers);
     pointsOf(state, sued) -= 2;
 
     console.print(suing.shortName);
@@ -91,7 +93,7 @@ void courtCaseNews(Console& console, GameState& state, Random& random)
 
 void rivalFallsBehindNews(Console& console, GameState& state, Random& random)
 {
-    const NewsTeam& team = drawNewsTeam(random, namedNewsTeams);
+    const NewsTeam& team = drawNamedTeam(random);
     pointsOf(state, team) -= 1;
     console.print(team.fullName);
     console.printLine(" on jäänyt jälkeen. Heidän pisteensä putoavat !");
@@ -111,7 +113,7 @@ void hkWinningStreakNews(Console& console, GameState& state)
 
 void rivalWinningStreakNews(Console& console, GameState& state, Random& random)
 {
-    const NewsTeam& team = drawNewsTeam(random, rivalCount);
+    const NewsTeam& team = drawFrom(random, newsTeamTable);
     pointsOf(state, team) += 2;
     console.print(team.genitiveName);
     console.printLine(" manageri Ville Korpela on saanut tallin uran nousuun.");

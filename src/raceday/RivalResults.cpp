@@ -10,12 +10,12 @@ struct RivalGroup {
 };
 
 // The rivals race in four fixed groups; one whole group scores after every round.
-constexpr std::array<RivalGroup, 4> rivalGroups = { {
+constexpr auto rivalGroups = std::to_array<RivalGroup>({
     { 0, 7 },
     { 8, 12 },
     { 13, 17 },
-    { 18, 20 },
-} };
+    { 18, rivalCount - 1 },
+});
 
 } // namespace
 
@@ -23,7 +23,7 @@ Step rivalRoundResults(Console& console, GameState& state, Random& random)
 {
     // Goes on below the race result, in the colour the race left set.
     console.printLine("Muutkin tallit ajoivat ajonsa ja saivat pisteitä.");
-    const RivalGroup& group = rivalGroups[static_cast<std::size_t>(randomDraw(random, 4, 0))];
+    const RivalGroup& group = drawFrom(random, rivalGroups);
     for (int rival = group.first; rival <= group.last; ++rival)
         state.rivalPoints[static_cast<std::size_t>(rival)] += 1;
     return Step::NewsEvent;

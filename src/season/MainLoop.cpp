@@ -78,7 +78,7 @@ Step mainLoopPass(Console& console, GameState& state, Random& random)
         return Step::Dismissal;
 
     drawStatusHeader(console, state);
-    if (state.day > 6)
+    if (state.day > menuDaysPerWeek)
         return Step::WeeklyInvoice;
 
     drawMenu(console, state);

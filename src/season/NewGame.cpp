@@ -157,9 +157,11 @@ void chooseDifficulty(Console& console, GameState& state)
     console.setColour(Colour::LightMagenta);
     console.printLine();
 
-    // A wrong answer is asked again in the same place; the list stays as it is.
+    // A wrong answer is asked again in the same place; the list stays as it is, but the row is
+    // blanked so that it shows only what is typed now.
     for (;;) {
         console.locate(15, 1);
+        console.clearToEndOfRow();
         const std::string difficultyInput = console.readLine("", Mark::Question);
         for (const DifficultyLevel& level : difficultyLevels) {
             if (difficultyInput == level.answer) {
@@ -201,13 +203,56 @@ void showJanuaryNewspaper(Console& console, const GameState& state)
     console.waitKey();
 }
 
+// Only these two lower-case keys answer; every other key is taken and ignored.
+bool readYes(Console& console)
+{
+    for (;;) {
+        const Key key = console.waitKey();
+        if (key.is(U'k'))
+            return true;
+        if (key.is(U'e'))
+            return false;
+    }
+}
+
 } // namespace
 
-Step newGame(Console& console, GameState& state, Random& random)
+Step newGame(Console& console, const KeptGame& kept)
 {
     // The generator was seeded from the clock when it was made, before the first picture.
     showOpeningAndPictures(console);
     showCredits(console);
+    if (!kept.problem.empty()) {
+        // Below the credits, where the name prompt never comes.
+        console.locate(24, 1);
+        console.setColour(Colour::LightRed, Colour::Black);
+        console.print(firstCharacters(kept.problem, screenColumns - 1));
+    }
+    return kept.game ? Step::KeptGameOffer : Step::NewManager;
+}
+
+Step offerKeptGame(Console& console, GameState& state, const KeptGame& kept)
+{
+    // The question comes over the credits where the name prompt would, and names the day the
+    // main menu will show.
+    console.locate(23, 1);
+    console.setColour(Colour::Yellow, Colour::Black);
+    console.print(
+        " Kesken jäänyt peli: " + kept.game->managerName + ", " + kept.game->teamName + ", päivä");
+    console.printNumber(kept.game->day + 1);
+    console.print("/");
+    console.printNumber(kept.game->year);
+    console.locate(24, 1);
+    console.setColour(Colour::White, Colour::Black);
+    console.print(" Jatketaanko siitä mihin jäätiin ? (K/E) ");
+    if (!readYes(console))
+        return Step::NewManager;
+    state = *kept.game;
+    return Step::MainLoopPass;
+}
+
+Step newManager(Console& console, GameState& state, Random& random)
+{
     const std::string managerName = readManagerName(console, random);
 
     state = newGameState();

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 31> invoiceSenders {
+constexpr auto invoiceSenders = std::to_array<std::string_view>({
     "Räkä Pankki",
     "Soopapankki",
     "KOP",
@@ -40,10 +40,10 @@ constexpr std::array<std::string_view, 31> invoiceSenders {
     "Tyssyn pankki",
     "Suomen eläkerahasto",
     "Keinosen RALLI-Shop",
-};
+});
 
-// The twentieth signer is the player's own team, so only nineteen are fixed names.
-constexpr std::array<std::string_view, 19> invoiceSigners {
+// The signer is drawn from these and the player's own team, which comes after them.
+constexpr auto invoiceSigners = std::to_array<std::string_view>({
     "Irma",
     "Make",
     "Esko",
@@ -63,15 +63,15 @@ constexpr std::array<std::string_view, 19> invoiceSigners {
     "Pekka",
     "Kosti",
     "Routapuro",
-};
+});
 
-constexpr std::array<std::string_view, 5> invoiceReferences {
+constexpr auto invoiceReferences = std::to_array<std::string_view>({
     "10A-34C-130",
     "12C-51A-45B",
     "120-GG2-E19",
     "D10-G34-CB9",
     "17O-014-56G",
-};
+});
 
 constexpr float bankFee = 1000;
 
@@ -113,7 +113,7 @@ Step weeklyInvoice(Console& console, GameState& state, Random& random)
 
     console.setColour(Colour::Yellow);
     console.locate(4, 12);
-    console.printLine(invoiceSenders[randomDraw(random, 31, 0)]);
+    console.printLine(drawFrom(random, invoiceSenders));
 
     console.locate(5, 8);
     state.day = 0;
@@ -127,15 +127,16 @@ Step weeklyInvoice(Console& console, GameState& state, Random& random)
     state.money -= state.invoiceAmount;
 
     console.locate(10, 14);
-    const int signer = randomDraw(random, 20, 0);
-    console.printLine(signer < 19 ? invoiceSigners[signer] : std::string_view(state.teamName));
+    const auto signer = static_cast<std::size_t>(
+        randomDraw(random, static_cast<int>(invoiceSigners.size()) + 1, 0));
+    console.printLine(
+        signer < invoiceSigners.size() ? invoiceSigners[signer] : std::string_view(state.teamName));
 
     console.locate(11, 15);
-    console.printLine(invoiceReferences[randomDraw(random, 5, 0)]);
+    console.printLine(drawFrom(random, invoiceReferences));
 
     console.waitKey();
-    // A year holds 48 invoices; the last one hands over to the year end.
-    if (state.invoicesReceived > 47)
+    if (state.invoicesReceived >= invoicesPerYear)
         return Step::YearEnd;
     return Step::MainLoopPass;
 }

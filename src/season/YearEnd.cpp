@@ -36,7 +36,10 @@ constexpr std::array<std::string_view, rivalCount> rankingNames {
 // The player's team is listed after the sixth rival; ties depend on this order.
 constexpr std::size_t playerListPlace = 6;
 
-constexpr std::array<std::string_view, 10> managerChangeTeams {
+// The year's worst team, at the bottom of the ranking.
+constexpr std::size_t lastPlace = teamCount;
+
+constexpr auto managerChangeTeams = std::to_array<std::string_view>({
     "Mäkelä TEAM",
     "Erskilän talli",
     "The Rockkers",
@@ -47,7 +50,7 @@ constexpr std::array<std::string_view, 10> managerChangeTeams {
     "Power TURBINS",
     "HK:n talli",
     "POWER Formula",
-};
+});
 
 struct Prize {
     std::size_t place;
@@ -58,7 +61,7 @@ constexpr std::array<Prize, 4> prizes { {
     { 1, 3000000 },
     { 2, 1500000 },
     { 3, 500000 },
-    { 22, 10000 },
+    { lastPlace, 10000 },
 } };
 
 float roundedPoints(float points)
@@ -111,7 +114,7 @@ void showRanking(Console& console, const GameState& state, const std::vector<Ran
     for (std::size_t index = 0; index < ranking.size(); ++index) {
         const std::size_t place = index + 1;
         const RankingEntry& entry = ranking[index];
-        if (place == 22)
+        if (place == lastPlace)
             console.setColour(Colour::Red, Colour::Black);
         // The player's row stands out, and the rows below it change colour.
         const bool playersRow = entry.name == state.teamName;
@@ -161,10 +164,10 @@ void showBestTeams(
     console.setColour(Colour::LightBlue, Colour::Black);
     console.printLine();
     console.printLine();
-    console.printLine(
-        "       Ja tämän vuoden huonoin talli oli ilmanmuuta " + ranking[21].name + "!!");
+    console.printLine("       Ja tämän vuoden huonoin talli oli ilmanmuuta "
+        + ranking[lastPlace - 1].name + "!!");
     console.print("          Tällä tallilla oli kuvottavat ");
-    console.printNumber(ranking[21].points);
+    console.printNumber(ranking[lastPlace - 1].points);
     console.printLine("pistettä !");
 
     console.setColour(Colour::LightGreen, Colour::Black);
@@ -196,8 +199,9 @@ void showDecemberNewspaper(
     console.printLine(nameAt(1) + " nettoaa mestaruudestaan 3000000 markkaa puhtaana käteen !");
     console.printLine(nameAt(2) + " nettoaa 2. sijastaan 1,5 miljoonaa markkaa !!!");
     console.printLine(nameAt(3) + " nettoaa 3. sijastaan vain 500000 markkaa !!!");
-    console.printLine(nameAt(22) + " sai vuoden huonoimman tallin tittelin ja 10000 mk !!");
-    console.printLine(nameAt(22) + " saa uuden, rikkaamman sponsorin ! He yrittävät nousua !!!");
+    console.printLine(nameAt(lastPlace) + " sai vuoden huonoimman tallin tittelin ja 10000 mk !!");
+    console.printLine(
+        nameAt(lastPlace) + " saa uuden, rikkaamman sponsorin ! He yrittävät nousua !!!");
     console.printLine(nameAt(19) + " menettää paljon suruissaan olevia kuskeja.");
     console.printLine(nameAt(4) + " on tyytyväinen neljänteen sijaansa.");
     console.printLine(nameAt(8) + " palkkaa ensi vuodeksi lisää kuskeja.");
@@ -208,7 +212,7 @@ void showDecemberNewspaper(
     console.waitKey();
 
     console.printLine("Kaikkien tallejen pisteet nollataan.");
-    const std::string_view team = managerChangeTeams[randomDraw(random, 10, 0)];
+    const std::string_view team = drawFrom(random, managerChangeTeams);
     console.printLine(std::string(team) + " hankkii uuden managerin.");
     console.printLine("Entinen " + std::string(team) + ":n manageri oli liian ahne.");
     console.printLine("Monet tallit palkkaavat uusia jäseniä ja potkivat vanhoja pois.");

@@ -19,7 +19,7 @@ struct RankingEntry {
     bool operator==(const RankingEntry&) const = default;
 };
 
-// The 22 teams, the player's among the rivals, highest points first. Equal points stand in the
+// All teams (teamCount), the player's among the rivals, highest points first. Equal points stand in the
 // order the championship's exchange sort leaves them, which is not always the listed order.
 std::vector<RankingEntry> rankTeams(const GameState& state);
 

@@ -1,10 +1,12 @@
 // Whole games played with random keys: whatever is typed, the game must keep its state sound,
 // never stall or eat input for ever, and end cleanly when it quits or the keys stop.
 //
-// A failing seed is named in the failure; replay it alone with
-//   KURVIMESTARI_MONKEY_SEEDS=<seed> KURVIMESTARI_MONKEY_STEPS=<steps>
+// A failing seed is named in the failure, with the line that replays it alone:
+//   KURVIMESTARI_MONKEY_SEEDS=<seed>-<seed> KURVIMESTARI_MONKEY_STEPS=<steps>
 //   build-test/bin/kurvimestari_tests --gtest_filter='Monkey.*'
 // KURVIMESTARI_MONKEY_SEEDS takes a count (seeds 1 to N), a range "A-B" or a list "A,B,C".
+// Both the keys and the game's chance come from the seed, so a seed plays the same game on
+// every run.
 
 #include "app/StepLoop.h"
 #include "support/GameInvariants.h"
@@ -31,6 +33,10 @@ std::string stepName(Step step)
     switch (step) {
     case Step::NewGame:
         return "NewGame";
+    case Step::KeptGameOffer:
+        return "KeptGameOffer";
+    case Step::NewManager:
+        return "NewManager";
     case Step::MainLoopPass:
         return "MainLoopPass";
     case Step::WaitKeyReturn:
@@ -96,13 +102,12 @@ public:
     {
     }
 
-    Key next()
+    // What the player types in one go: a key, or a line and its Enter.
+    std::vector<Key> nextAnswer()
     {
-        while (pending.empty())
-            plan();
-        const Key key = pending.front();
-        pending.pop_front();
-        return key;
+        pending.clear();
+        plan();
+        return pending;
     }
 
 private:
@@ -175,7 +180,7 @@ private:
 
     std::mt19937_64 engine;
     bool idle;
-    std::deque<Key> pending;
+    std::vector<Key> pending;
 };
 
 struct Failure {
@@ -190,15 +195,15 @@ struct Game {
         , random(seed)
         , limit(stepLimit)
     {
-        backend.setKeySource([this]() -> std::optional<Key> {
+        backend.setAnswerSource([this]() -> std::vector<Key> {
             // Past the step limit the player stops typing, which ends the game at its next wait.
             if (steps >= limit)
-                return std::nullopt;
-            Key key = keys.next();
-            recent.push_back(key);
-            if (recent.size() > 40)
+                return {};
+            std::vector<Key> answer = keys.nextAnswer();
+            recent.insert(recent.end(), answer.begin(), answer.end());
+            while (recent.size() > 40)
                 recent.pop_front();
-            return key;
+            return answer;
         });
     }
 
@@ -271,26 +276,37 @@ struct Game {
     std::deque<Key> recent;
 };
 
-std::vector<std::uint64_t> seedsToPlay()
+// The seeds a KURVIMESTARI_MONKEY_SEEDS setting names.
+std::vector<std::uint64_t> seedsFrom(const std::string& setting)
 {
-    const char* text = std::getenv("KURVIMESTARI_MONKEY_SEEDS");
     std::vector<std::uint64_t> seeds;
-    const std::string spec = text ? text : "";
-    if (spec.find(',') != std::string::npos) {
-        std::istringstream in(spec);
+    if (setting.find(',') != std::string::npos) {
+        std::istringstream in(setting);
         for (std::string item; std::getline(in, item, ',');)
             seeds.push_back(std::stoull(item));
-    } else if (const auto dash = spec.find('-'); dash != std::string::npos) {
-        for (std::uint64_t s = std::stoull(spec.substr(0, dash)),
-                           last = std::stoull(spec.substr(dash + 1));
+    } else if (const auto dash = setting.find('-'); dash != std::string::npos) {
+        for (std::uint64_t s = std::stoull(setting.substr(0, dash)),
+                           last = std::stoull(setting.substr(dash + 1));
              s <= last; ++s)
             seeds.push_back(s);
     } else {
-        const std::uint64_t count = spec.empty() ? defaultSeeds : std::stoull(spec);
+        const std::uint64_t count = setting.empty() ? defaultSeeds : std::stoull(setting);
         for (std::uint64_t s = 1; s <= count; ++s)
             seeds.push_back(s);
     }
     return seeds;
+}
+
+// The setting that plays one seed alone; a bare number would be a count of seeds.
+std::string replaySeeds(std::uint64_t seed)
+{
+    return std::to_string(seed) + "-" + std::to_string(seed);
+}
+
+std::vector<std::uint64_t> seedsToPlay()
+{
+    const char* text = std::getenv("KURVIMESTARI_MONKEY_SEEDS");
+    return seedsFrom(text ? text : "");
 }
 
 long stepsPerSeed()
@@ -315,7 +331,7 @@ TEST(Monkey, RandomKeysNeverBreakTheGame)
             (game.play() == Ending::Quit ? game.dismissed ? dismissals : quits : ranOut) += 1;
         } catch (const Failure& failure) {
             ADD_FAILURE() << "seed " << seed << ", " << steps << " steps: " << failure.what
-                          << "\nreplay: KURVIMESTARI_MONKEY_SEEDS=" << seed
+                          << "\nreplay: KURVIMESTARI_MONKEY_SEEDS=" << replaySeeds(seed)
                           << " KURVIMESTARI_MONKEY_STEPS=" << steps
                           << " kurvimestari_tests --gtest_filter='Monkey.*'\n"
                           << game.context();
@@ -326,4 +342,12 @@ TEST(Monkey, RandomKeysNeverBreakTheGame)
     std::cout << "games: " << quits << " quit, " << dismissals << " dismissed, " << ranOut
               << " ran for " << steps << " steps; " << stepsPlayed << " steps and " << yearEnds
               << " year ends in all\n";
+}
+
+TEST(Monkey, TheReplayLinePlaysTheFailingSeedAlone)
+{
+    for (const std::uint64_t seed : { 1u, 24u, 90252u }) {
+        SCOPED_TRACE(seed);
+        EXPECT_EQ(seedsFrom(replaySeeds(seed)), std::vector<std::uint64_t> { seed });
+    }
 }

@@ -114,8 +114,11 @@ TEST_F(ConsoleTest, EnterAloneGivesTheEmptyText)
     EXPECT_EQ(console.readLine("> "), "");
 }
 
-TEST_F(ConsoleTest, ALineWithACommaIsReadAgain)
+TEST_F(ConsoleTest, ALineWithACommaIsReadAgainOnABlankedRow)
 {
+    console.locate(3, 1);
+    console.print("an older answer");
+    console.locate(1, 1);
     backend.typeLine("1,2");
     backend.typeLine("12");
     EXPECT_EQ(console.readLine("X"), "12");

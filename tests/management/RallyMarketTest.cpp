@@ -11,12 +11,6 @@
 
 namespace {
 
-struct RallyMarketTest : ::testing::Test {
-    HeadlessBackend backend;
-    Console console { backend };
-    GameState state = newGameState();
-};
-
 // The row showing exactly `text`, or 0.
 int rowOf(const Screen& screen, std::string_view text)
 {
@@ -177,8 +171,11 @@ TEST(RallyMarket, NormalMarketListsOnlyWhatTheMoneyCovers)
     }
 }
 
-TEST_F(RallyMarketTest, NormalMarketColours)
+TEST(RallyMarket, NormalMarketColours)
 {
+    HeadlessBackend backend;
+    Console console { backend };
+    GameState state = newGameState();
     state.money = 4000;
     backend.typeLine("");
     rallyMarket(console, state);
@@ -195,8 +192,11 @@ TEST_F(RallyMarketTest, NormalMarketColours)
     EXPECT_EQ(screen.text(12, 1, 12), "Toimintosi? ");
 }
 
-TEST_F(RallyMarketTest, TheLastCarOfTheMoneyLeavesOnlyTheFreeDriver)
+TEST(RallyMarket, TheLastCarOfTheMoneyLeavesOnlyTheFreeDriver)
 {
+    HeadlessBackend backend;
+    Console console { backend };
+    GameState state = newGameState();
     state.money = 300000;
     backend.typeLine("6");
     backend.pressKey(Key::other());
@@ -211,8 +211,11 @@ TEST_F(RallyMarketTest, TheLastCarOfTheMoneyLeavesOnlyTheFreeDriver)
     EXPECT_EQ(backend.screen().rowText(8), "RETURN = Lopetus");
 }
 
-TEST_F(RallyMarketTest, TheFreeDriverCanBeTakenAgainAndAgainInDebt)
+TEST(RallyMarket, TheFreeDriverCanBeTakenAgainAndAgainInDebt)
 {
+    HeadlessBackend backend;
+    Console console { backend };
+    GameState state = newGameState();
     state.money = -1000;
     for (int taken = 1; taken <= 4; ++taken) {
         SCOPED_TRACE(taken);
@@ -229,8 +232,11 @@ TEST_F(RallyMarketTest, TheFreeDriverCanBeTakenAgainAndAgainInDebt)
     }
 }
 
-TEST_F(RallyMarketTest, TheMarketIsSoldOutFromThe24thInvoice)
+TEST(RallyMarket, TheMarketIsSoldOutFromThe24thInvoice)
 {
+    HeadlessBackend backend;
+    Console console { backend };
+    GameState state = newGameState();
     struct Case {
         float invoices;
         std::string_view row3;
@@ -250,8 +256,11 @@ TEST_F(RallyMarketTest, TheMarketIsSoldOutFromThe24thInvoice)
     }
 }
 
-TEST_F(RallyMarketTest, SoldOutMarketScreen)
+TEST(RallyMarket, SoldOutMarketScreen)
 {
+    HeadlessBackend backend;
+    Console console { backend };
+    GameState state = newGameState();
     state.invoicesReceived = 24;
     state.money = 123456;
     backend.typeLine("");
@@ -331,8 +340,11 @@ TEST(RallyMarket, SoldOutPurchasesSayNothing)
     }
 }
 
-TEST_F(RallyMarketTest, LeavingAtOnceLeavesTheDayToTheMainLoop)
+TEST(RallyMarket, LeavingAtOnceLeavesTheDayToTheMainLoop)
 {
+    HeadlessBackend backend;
+    Console console { backend };
+    GameState state = newGameState();
     for (float invoices : { 0.0f, 24.0f }) {
         SCOPED_TRACE(invoices);
         state.invoicesReceived = invoices;
@@ -345,8 +357,11 @@ TEST_F(RallyMarketTest, LeavingAtOnceLeavesTheDayToTheMainLoop)
     }
 }
 
-TEST_F(RallyMarketTest, SeveralPurchasesInOneVisit)
+TEST(RallyMarket, SeveralPurchasesInOneVisit)
 {
+    HeadlessBackend backend;
+    Console console { backend };
+    GameState state = newGameState();
     state.managerName = "Pekka";
     backend.typeLine("3");
     backend.pressKeys(" ");

@@ -11,12 +11,6 @@
 
 namespace {
 
-struct SalesMenuTest : ::testing::Test {
-    HeadlessBackend backend;
-    Console console { backend };
-    GameState state = newGameState();
-};
-
 // What the menu sells and buys.
 struct Holdings {
     float money = 0;
@@ -54,8 +48,11 @@ void give(GameState& state, const Holdings& h)
 
 } // namespace
 
-TEST_F(SalesMenuTest, MenuScreen)
+TEST(SalesMenu, MenuScreen)
 {
+    HeadlessBackend backend;
+    Console console { backend };
+    GameState state = newGameState();
     state.money = 98765;
     backend.typeLine("");
     EXPECT_EQ(salesMenu(console, state), Step::MainLoopPass);
@@ -172,8 +169,11 @@ TEST(SalesMenu, ActionsAtTheMomentOfTheAnswer)
     }
 }
 
-TEST_F(SalesMenuTest, AgentsOnceThenTheLastDriverAndCar)
+TEST(SalesMenu, AgentsOnceThenTheLastDriverAndCar)
 {
+    HeadlessBackend backend;
+    Console console { backend };
+    GameState state = newGameState();
     state.money = 10000;
     for (std::string_view answer : { "1", "1", "4", "5", "4", "5", "" })
         backend.typeLine(answer);
@@ -192,8 +192,11 @@ TEST_F(SalesMenuTest, AgentsOnceThenTheLastDriverAndCar)
     EXPECT_EQ(screen.rowText(16), " Rahaa jäljellä: 250500");
 }
 
-TEST_F(SalesMenuTest, LeavingAtOnceLeavesTheDayToTheMainLoop)
+TEST(SalesMenu, LeavingAtOnceLeavesTheDayToTheMainLoop)
 {
+    HeadlessBackend backend;
+    Console console { backend };
+    GameState state = newGameState();
     state.day = 5;
     state.fanLetters = 4;
     backend.typeLine("");

@@ -9,12 +9,6 @@
 
 namespace {
 
-struct StandingsTest : ::testing::Test {
-    HeadlessBackend backend;
-    Console console { backend };
-    GameState state = newGameState();
-};
-
 const std::string_view rivalLines[rivalCount] = {
     "Mäkelä TEAM................ ",
     "Erskilän Talli............. ",
@@ -47,8 +41,11 @@ int rowOfRival(int index)
 
 } // namespace
 
-TEST_F(StandingsTest, RivalsInIndexOrderAndThePlayerOnRow20)
+TEST(Standings, RivalsInIndexOrderAndThePlayerOnRow20)
 {
+    HeadlessBackend backend;
+    Console console { backend };
+    GameState state = newGameState();
     state.teamName = "Ltalli";
     state.points = 4;
     // Points that a sort would reorder: the order must stay that of the indexes.
@@ -111,8 +108,11 @@ TEST(Standings, ThePlayersNameCoversTheDots)
     }
 }
 
-TEST_F(StandingsTest, NegativePointsKeepTheDigitsAligned)
+TEST(Standings, NegativePointsKeepTheDigitsAligned)
 {
+    HeadlessBackend backend;
+    Console console { backend };
+    GameState state = newGameState();
     state.teamName = "Talli Cool";
     state.points = -12;
     state.rivalPoints[0] = -3;
@@ -139,8 +139,11 @@ TEST_F(StandingsTest, NegativePointsKeepTheDigitsAligned)
     }
 }
 
-TEST_F(StandingsTest, WaitsForAKeyAndGivesTheDayBack)
+TEST(Standings, WaitsForAKeyAndGivesTheDayBack)
 {
+    HeadlessBackend backend;
+    Console console { backend };
+    GameState state = newGameState();
     state.day = 4;
     state.points = 7;
     state.rivalPoints[3] = 2;

@@ -144,7 +144,7 @@ TEST(Pcx, RefusesMalformedFilesWithOneLine)
             "truncated" },
         { "8-bit data cut short", eight, [](auto& f) { f.erase(f.begin() + 130, f.begin() + 134); },
             "truncated" },
-        { "not a PCX file", planar, [](auto& f) { f[0] = 'P'; }, "not a PCX" },
+        { "not a PCX file", planar, [](auto& f) { f[0] = 'P'; }, "not a PCX picture" },
         { "version 3", planar, [](auto& f) { f[1] = 3; }, "version" },
         { "no encoding", planar, [](auto& f) { f[2] = 0; }, "encoding" },
         { "2 bits per pixel", planar, [](auto& f) { f[3] = 2; }, "pixel format" },

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -13,26 +14,74 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// The viewer on a pseudo-terminal of 80x25, as the game starts it in a real one.
+// A variable of the viewer's environment, left out when it has no value.
+struct Variable {
+    const char* name;
+    const char* value;
+};
+
+// How the terminal answers the viewer's questions: nothing at all, or these bytes after a delay.
+struct Answering {
+    std::optional<std::string> answer;
+    std::chrono::milliseconds delay { 0 };
+};
+
+constexpr std::string_view attributesQuestion = "\x1b[c";
+
+// How many times `output` holds `lead`, then digits and semicolons, then `final`: the escape
+// sequences of one kind that the viewer sent. (No std::regex: g++ 12 warns falsely inside it.)
+int countSequences(std::string_view output, std::string_view lead, char final)
+{
+    int count = 0;
+    for (std::size_t at = output.find(lead); at != std::string_view::npos;
+        at = output.find(lead, at + 1)) {
+        std::size_t end = at + lead.size();
+        while (end < output.size()
+            && ((output[end] >= '0' && output[end] <= '9') || output[end] == ';'))
+            ++end;
+        if (end < output.size() && output[end] == final)
+            ++count;
+    }
+    return count;
+}
+
+// The viewer on a pseudo-terminal of 80x25, as the game starts it in a real one: an xterm
+// outside any multiplexer unless the variables say otherwise.
 class ViewerOnTerminal {
 public:
-    ViewerOnTerminal(const std::string& picture, const std::string& seconds)
+    ViewerOnTerminal(const std::string& picture, const std::string& seconds,
+        const std::vector<Variable>& variables = {}, Answering answering = {})
+        : answering(std::move(answering))
     {
         winsize size {};
         size.ws_row = 25;
         size.ws_col = 80;
         child = ::forkpty(&master, nullptr, nullptr, &size);
         if (child == 0) {
+            for (const char* name : { "TMUX", "STY", "TERM_PROGRAM", "LC_TERMINAL", "COLORTERM",
+                     "KURVIMESTARI_PICTURES" })
+                ::unsetenv(name);
             ::setenv("TERM", "xterm-256color", 1);
+            ::setenv("LC_ALL", "C.UTF-8", 1);
+            for (const Variable& variable : variables) {
+                if (variable.value == nullptr)
+                    ::unsetenv(variable.name);
+                else
+                    ::setenv(variable.name, variable.value, 1);
+            }
             ::execl(PCXVIEW_PATH, PCXVIEW_PATH, picture.c_str(), seconds.c_str(), nullptr);
             ::_exit(127);
         }
+        // Held open so that what the viewer leaves unread stays to be seen after it ends.
+        if (child > 0)
+            slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
     }
 
     ~ViewerOnTerminal()
@@ -41,6 +90,8 @@ public:
             ::kill(child, SIGKILL);
             ::waitpid(child, nullptr, 0);
         }
+        if (slave >= 0)
+            ::close(slave);
         if (master >= 0)
             ::close(master);
     }
@@ -71,6 +122,27 @@ public:
         return std::nullopt;
     }
 
+    bool asked() const { return output.find(attributesQuestion) != std::string::npos; }
+
+    // What the viewer left unread on its input, once it has ended.
+    std::string leftUnread()
+    {
+        termios modes {};
+        ::tcgetattr(slave, &modes);
+        ::cfmakeraw(&modes); // A line not ended would stay hidden in line mode.
+        ::tcsetattr(slave, TCSANOW, &modes);
+        std::string left;
+        char buffer[256];
+        pollfd ready { slave, POLLIN, 0 };
+        while (::poll(&ready, 1, 0) > 0) {
+            const ssize_t got = ::read(slave, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            left.append(buffer, std::size_t(got));
+        }
+        return left;
+    }
+
     bool echoesLines() const
     {
         termios modes {};
@@ -83,18 +155,40 @@ public:
 private:
     bool readSome(std::chrono::milliseconds wait)
     {
+        answerWhenDue();
+        if (answerDue)
+            wait = std::min(wait,
+                std::max(
+                    0ms, std::chrono::ceil<std::chrono::milliseconds>(*answerDue - Clock::now())));
         pollfd ready { master, POLLIN, 0 };
         if (::poll(&ready, 1, int(wait.count())) <= 0)
-            return false;
+            return answerWhenDue();
         char buffer[4096];
         const ssize_t got = ::read(master, buffer, sizeof buffer);
         if (got <= 0)
             return false;
         output.append(buffer, std::size_t(got));
+        if (answering.answer && !answerDue && asked())
+            answerDue = Clock::now() + answering.delay;
+        answerWhenDue();
         return true;
     }
 
+    // True when it has just answered.
+    bool answerWhenDue()
+    {
+        if (!answerDue || Clock::now() < *answerDue || !answering.answer)
+            return false;
+        press(*answering.answer);
+        answering.answer.reset();
+        answerDue.reset();
+        return true;
+    }
+
+    Answering answering;
+    std::optional<Clock::time_point> answerDue;
     int master = -1;
+    int slave = -1;
     pid_t child = -1;
     std::optional<int> exitStatus;
 };
@@ -166,5 +260,83 @@ TEST_F(PcxviewTerminalTest, ShowsThePictureUntilAKeyOrTheTimeThenGivesTheTermina
         EXPECT_NE(tail.find("\x1b[2J"), std::string::npos);
         EXPECT_TRUE(tail.ends_with(leaveAlternateScreen)) << tail;
         EXPECT_TRUE(viewer.echoesLines());
+    }
+}
+
+TEST_F(PcxviewTerminalTest, DrawsTheWayTheTerminalAnswersOrThePlayerChooses)
+{
+    enum class Drawn { Symbols, AnyColourSymbols, Sixel, Kitty, Iterm, Nothing };
+    const char* const sixelTerminal = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
+    const char* const kittyTerminal = "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c";
+    const char* const plainTerminal = "\x1b[?62;22c";
+    const char* const anyColourTerminal = "\x1bP1$r0;38:2::1:2:3m\x1b\\\x1b[?64;1;2c";
+    struct Case {
+        const char* name;
+        std::vector<Variable> variables;
+        Answering answering;
+        bool asked;
+        Drawn drawn;
+    };
+    const Case cases[] = {
+        { "sixel in the device attributes", {}, { sixelTerminal }, true, Drawn::Sixel },
+        { "kitty answers its question", {}, { kittyTerminal }, true, Drawn::Kitty },
+        { "neither", {}, { plainTerminal }, true, Drawn::Symbols },
+        { "takes any colour", {}, { anyColourTerminal }, true, Drawn::AnyColourSymbols },
+        { "says so in COLORTERM", { { "COLORTERM", "truecolor" } }, { plainTerminal }, true,
+            Drawn::AnyColourSymbols },
+        { "never answers", {}, {}, true, Drawn::Symbols },
+        { "answers garbage", {}, { "\x1b[?6\x01junk\x1b_Gi=31;O" }, true, Drawn::Symbols },
+        { "answers too late", {}, { sixelTerminal, 1s }, true, Drawn::Symbols },
+        { "named for sixel, answers without", { { "TERM", "mlterm" } }, { plainTerminal }, true,
+            Drawn::Symbols },
+        { "iTerm tells by its environment", { { "TERM_PROGRAM", "iTerm.app" } }, { plainTerminal },
+            true, Drawn::Iterm },
+        { "inside tmux", { { "TMUX", "/tmp/tmux-0/default,1,0" } }, { sixelTerminal }, false,
+            Drawn::Symbols },
+        { "inside screen", { { "TERM", "screen-256color" }, { "STY", "1.pts-0.host" } },
+            { sixelTerminal }, false, Drawn::Symbols },
+        { "the Linux console", { { "TERM", "linux" } }, { sixelTerminal }, false, Drawn::Symbols },
+        { "the player's sixel inside tmux",
+            { { "TMUX", "/tmp/tmux-0/default,1,0" }, { "KURVIMESTARI_PICTURES", "sixel" } }, {},
+            false, Drawn::Sixel },
+        { "the player's kitty", { { "KURVIMESTARI_PICTURES", "kitty" } }, {}, false, Drawn::Kitty },
+        { "the player's symbols", { { "KURVIMESTARI_PICTURES", "symbols" } }, { sixelTerminal },
+            false, Drawn::Symbols },
+        { "an unknown word is no choice", { { "KURVIMESTARI_PICTURES", "bitmaps" } },
+            { sixelTerminal }, true, Drawn::Sixel },
+        { "pictures off", { { "KURVIMESTARI_PICTURES", "off" } }, { sixelTerminal }, false,
+            Drawn::Nothing },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewerOnTerminal viewer(picturePath.string(), "1000000", c.variables, c.answering);
+        ASSERT_TRUE(viewer.started());
+        const Clock::time_point start = Clock::now();
+        if (c.drawn == Drawn::Nothing) {
+            EXPECT_EQ(viewer.waitForExit(start + 5s), 0);
+            EXPECT_EQ(viewer.output, "");
+            continue;
+        }
+        // Quiet for longer than the terminal takes to answer late, so that its answer has come.
+        viewer.readUntilQuiet(c.answering.delay + 500ms, start + 10s);
+        EXPECT_EQ(viewer.asked(), c.asked);
+        const bool sixel = countSequences(viewer.output, "\x1bP", 'q') > 0;
+        const bool kitty = viewer.output.find("\x1b_Ga=T") != std::string::npos;
+        const bool iterm = viewer.output.find("\x1b]1337;File=") != std::string::npos;
+        // Symbols come row by row, each row placed on its own.
+        const bool symbols = countSequences(viewer.output, "\x1b[", 'H') > 10;
+        EXPECT_EQ(sixel, c.drawn == Drawn::Sixel);
+        EXPECT_EQ(kitty, c.drawn == Drawn::Kitty);
+        EXPECT_EQ(iterm, c.drawn == Drawn::Iterm);
+        EXPECT_EQ(symbols, c.drawn == Drawn::Symbols || c.drawn == Drawn::AnyColourSymbols);
+        const bool anyColour = viewer.output.find("\x1b[38;2;") != std::string::npos
+            || viewer.output.find("\x1b[48;2;") != std::string::npos;
+        EXPECT_EQ(anyColour, c.drawn == Drawn::AnyColourSymbols);
+
+        // The answers are no key: only the key ends the picture, and nothing is left unread.
+        EXPECT_FALSE(viewer.waitForExit(Clock::now() + 200ms)) << "ended without a key";
+        viewer.press("x");
+        EXPECT_EQ(viewer.waitForExit(Clock::now() + 5s), 0);
+        EXPECT_EQ(viewer.leftUnread(), "");
     }
 }

@@ -1,6 +1,8 @@
 #include "pcxview/Pcx.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -8,7 +10,9 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -67,8 +71,17 @@ struct PcxviewTest : ::testing::Test {
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0)
             return result;
+        // A viewer stuck on a file is stopped, and the case fails on its status.
         int status = 0;
-        ::waitpid(child, &status, 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (::waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         result.out = readAll(outPath);
         result.err = readAll(errPath);
@@ -89,6 +102,15 @@ TEST_F(PcxviewTest, AnswersEachWayOfBeingStarted)
     headerOnly.resize(128);
     const std::string broken = writePicture("broken.pcx", headerOnly);
     const std::string missing = (folder / "missing.pcx").string();
+    const std::string empty = writePicture("empty.pcx", {});
+    const std::string text = writePicture("text.pcx", { 'G', 'I', 'F', '8', '9', 'a' });
+    const std::string fifo = (folder / "fifo.pcx").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folderAsPicture = (folder / "folder.pcx").string();
+    std::filesystem::create_directory(folderAsPicture);
+    // Sparse, so that it takes no room on the disk.
+    const std::string huge = writePicture("huge.pcx", {});
+    std::filesystem::resize_file(huge, maxPcxFileSize + 1);
 
     struct Case {
         const char* name;
@@ -103,7 +125,13 @@ TEST_F(PcxviewTest, AnswersEachWayOfBeingStarted)
         { "time not a number", { good, "viisi" }, 2, "usage" },
         { "negative time", { good, "-1" }, 2, "usage" },
         { "time with junk after it", { good, "5s" }, 2, "usage" },
-        { "missing file", { missing, "5" }, 1, "missing.pcx" },
+        { "missing file", { missing, "5" }, 1, "missing.pcx: cannot open" },
+        { "a folder", { folderAsPicture, "5" }, 1, "folder.pcx: a folder" },
+        { "a FIFO, never opened for writing", { fifo, "5" }, 1, "fifo.pcx: not a regular file" },
+        { "a device", { "/dev/zero", "5" }, 1, "/dev/zero: not a regular file" },
+        { "empty file", { empty, "5" }, 1, "empty.pcx: empty file" },
+        { "too large", { huge, "5" }, 1, "huge.pcx: file too large" },
+        { "not a PCX picture", { text, "5" }, 1, "text.pcx: not a PCX picture" },
         { "header-only file", { broken, "5" }, 1, "truncated" },
         { "no terminal", { good, "1000000" }, 1, "terminal" },
     };

@@ -98,6 +98,56 @@ TEST_F(FanLetterTest, DrawsTheLetterOverTheBottomRows)
     }
 }
 
+namespace {
+
+// Hands out scripted draws and keeps the screen as it stood at the first one, when the frame
+// is drawn and nothing drawn covers it yet.
+struct FrameCatcher : Random {
+    FrameCatcher(const Console& console, std::initializer_list<int> draws)
+        : console(console)
+        , script(draws)
+    {
+    }
+    int draw(int count) override
+    {
+        if (!frame)
+            frame = console.screen();
+        return script.draw(count);
+    }
+    const Console& console;
+    ScriptedRandom script;
+    std::optional<Screen> frame;
+};
+
+} // namespace
+
+// The drawn parts cover most of the frame; on its own it must blank exactly its own columns.
+TEST_F(FanLetterTest, DrawsTheFrameFirst)
+{
+    fillScreen(console);
+    FrameCatcher random { console, { 0, 0, 0, 0, 0, 0 } };
+    backend.pressKeys(" ");
+
+    showFanLetter(console, random);
+
+    ASSERT_TRUE(random.frame);
+    const std::string rows[] = {
+        overFilledRow("        FANIKIRJE !!!"),
+        overFilledRow("", 38),
+        overFilledRow("Mää haluisin "),
+        overFilledRow(""),
+        overFilledRow("", 21),
+        overFilledRow("Terveisin:", 21),
+        overFilledRow("PS.", 12),
+    };
+    for (int row = 1; row <= screenRows; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        const bool letterRow = row >= 17 && row <= 23;
+        EXPECT_EQ(random.frame->text(row, 1, screenColumns),
+            letterRow ? rows[row - 17] : overFilledRow(""));
+    }
+}
+
 TEST_F(FanLetterTest, ColoursOfTheParts)
 {
     fillScreen(console);
@@ -106,12 +156,12 @@ TEST_F(FanLetterTest, ColoursOfTheParts)
 
     showFanLetter(console, random);
 
-    struct Part {
+    struct ColouredCell {
         int row;
         int column;
         Colour colour;
     };
-    const Part parts[] = {
+    const ColouredCell cells[] = {
         { 17, 9, Colour::Yellow },
         { 18, 1, Colour::LightGreen },
         { 18, 30, Colour::White }, // the blanked rest of the greeting's row
@@ -124,10 +174,10 @@ TEST_F(FanLetterTest, ColoursOfTheParts)
         { 23, 1, Colour::LightBlue },
         { 23, 5, Colour::Red },
     };
-    for (const Part& part : parts) {
-        SCOPED_TRACE(std::to_string(part.row) + ", " + std::to_string(part.column));
-        EXPECT_EQ(console.screen().cell(part.row, part.column).foreground, part.colour);
-        EXPECT_EQ(console.screen().cell(part.row, part.column).background, Colour::Black);
+    for (const ColouredCell& cell : cells) {
+        SCOPED_TRACE(std::to_string(cell.row) + ", " + std::to_string(cell.column));
+        EXPECT_EQ(console.screen().cell(cell.row, cell.column).foreground, cell.colour);
+        EXPECT_EQ(console.screen().cell(cell.row, cell.column).background, Colour::Black);
     }
     EXPECT_EQ(console.foreground(), Colour::Red);
     EXPECT_EQ(console.background(), Colour::Black);

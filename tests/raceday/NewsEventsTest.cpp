@@ -52,7 +52,6 @@ std::vector<std::string> screenRowsOf(const std::vector<std::string>& lines)
             std::string row;
             for (std::size_t i = start; i < characters.size() && i < start + 80; ++i)
                 appendUtf8(row, characters[i]);
-            row.erase(row.find_last_not_of(' ') + 1);
             rows.push_back(row);
         }
     }
@@ -295,7 +294,8 @@ std::vector<NewsCase> newsCases()
                 "100000 markkaa halveksunnasta. Aki Hautala pulittaa ",
                 "virkavallalle 10000 markkaa sakkoa. Pisteesi nousee",
                 "ja innostus tuplataan ! Saat virkavallalta vielä 1000 markkaa",
-                "vahingon korvausta ja 700 markkaa yörauhan rikkomisesta.", "Kävipä säkä !!!!!" },
+                "vahingon korvausta ja 700 markkaa yörauhan rikkomisesta.",
+                "Kävipä säkä !!!!!" + std::string(22, ' ') },
             .colour = Colour::Yellow,
             .change =
                 [](GameState& s) {
@@ -316,7 +316,8 @@ std::vector<NewsCase> newsCases()
                 "100000 markkaa halveksunnasta. Aki Hautala pulittaa ",
                 "virkavallalle 10000 markkaa sakkoa. Pisteesi nousee",
                 "ja innostus tuplataan ! Saat virkavallalta vielä 1000 markkaa",
-                "vahingon korvausta ja 700 markkaa yörauhan rikkomisesta.", "Kävipä säkä !!!!!" },
+                "vahingon korvausta ja 700 markkaa yörauhan rikkomisesta.",
+                "Kävipä säkä !!!!!" + std::string(22, ' ') },
             .colour = Colour::Yellow,
             .change =
                 [](GameState& s) {
@@ -611,7 +612,13 @@ TEST(NewsEvent, EverySlot)
         std::copy(printed.begin(), printed.end(), rows.begin() + (c.firstRow - 1));
         for (int row = 1; row <= screenRows; ++row) {
             SCOPED_TRACE("row " + std::to_string(row));
-            EXPECT_EQ(console.screen().rowText(row), rows[static_cast<std::size_t>(row - 1)]);
+            const std::string& text = rows[static_cast<std::size_t>(row - 1)];
+            EXPECT_EQ(
+                console.screen().rowText(row), text.substr(0, text.find_last_not_of(' ') + 1));
+            // Trailing spaces are seen only by their colour, as the item printed them.
+            const int width = static_cast<int>(characterCount(text));
+            for (int column = 1; column <= width; ++column)
+                EXPECT_EQ(console.screen().cell(row, column).foreground, c.colour) << column;
         }
         if (!c.lines.empty()) {
             EXPECT_EQ(console.screen().cell(c.firstRow, 1).foreground, c.colour);

@@ -35,6 +35,7 @@ TEST(RaceDay, ThousandsOfDaysKeepTheStateInBounds)
         }
         const float dayBefore = state.day;
         const float racesBefore = state.races;
+        const float opponent = state.nextOpponent;
 
         Step step = Step::RaceRound;
         for (int steps = 0; step != Step::MainLoopPass; ++steps) {
@@ -47,8 +48,8 @@ TEST(RaceDay, ThousandsOfDaysKeepTheStateInBounds)
         ASSERT_EQ(state.day, driven ? dayBefore : dayBefore - 1);
         ASSERT_GE(state.day, 0);
         ASSERT_LE(state.day, 7);
-        ASSERT_GE(state.nextOpponent, 0);
-        ASSERT_LE(state.nextOpponent, 20);
+        // The day meets the rival the menu showed; drawing the next one is the menu's.
+        ASSERT_EQ(state.nextOpponent, opponent);
         ASSERT_GE(state.drivers, 0);
         ASSERT_GE(state.cars, 0);
         ASSERT_EQ(state.teamName, state.teamListName);

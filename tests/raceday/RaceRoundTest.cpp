@@ -21,12 +21,6 @@ GameState firstGameState()
 
 } // namespace
 
-struct RaceRoundTest : ::testing::Test {
-    HeadlessBackend backend;
-    Console console { backend };
-    GameState state = firstGameState();
-};
-
 TEST(ChanceBand, Boundaries)
 {
     struct Case {
@@ -117,8 +111,11 @@ TEST(RaceRound, OutcomeOfEveryBandAndRoll)
     }
 }
 
-TEST_F(RaceRoundTest, FirstRaceOfANewGame)
+TEST(RaceRound, FirstRaceOfANewGame)
 {
+    HeadlessBackend backend;
+    Console console { backend };
+    GameState state = firstGameState();
     state.nextOpponent = 3;
     backend.pressKeys(" ");
     ScriptedRandom random { 1 };
@@ -161,8 +158,11 @@ TEST_F(RaceRoundTest, FirstRaceOfANewGame)
     EXPECT_EQ(state.rivalPoints[3], 2.0f);
 }
 
-TEST_F(RaceRoundTest, GrowsStrengthByATenthOfTheExperience)
+TEST(RaceRound, GrowsStrengthByATenthOfTheExperience)
 {
+    HeadlessBackend backend;
+    Console console { backend };
+    GameState state = firstGameState();
     state.experience = 15;
     state.races = 41;
     backend.pressKeys(" ");
@@ -218,8 +218,11 @@ TEST(RaceRound, RefusesWithoutADriverOrACar)
     }
 }
 
-TEST_F(RaceRoundTest, RefusalPausesOneSecond)
+TEST(RaceRound, RefusalPausesOneSecond)
 {
+    HeadlessBackend backend;
+    Console console { backend };
+    GameState state = firstGameState();
     state.drivers = 0;
     ScriptedRandom random;
     raceRound(console, state, random);

@@ -20,6 +20,14 @@ void pressNewGameKeys(HeadlessBackend& backend, const std::string& name, const s
     backend.pressKeys(" ");
 }
 
+// A new game as the step loop runs it when no game was kept: the opening, then the manager's
+// questions.
+Step playNewGame(Console& console, GameState& state, Random& random)
+{
+    EXPECT_EQ(newGame(console, KeptGame {}), Step::NewManager);
+    return newManager(console, state, random);
+}
+
 struct NewGameTest : ::testing::Test {
     RecordingBackend backend;
     Console console { backend };
@@ -31,7 +39,7 @@ struct NewGameTest : ::testing::Test {
 
 TEST_F(NewGameTest, OpensThenShowsThePicturesInOrder)
 {
-    EXPECT_THROW(newGame(console, state, random), InputClosed); // no key for the credits
+    EXPECT_THROW(playNewGame(console, state, random), InputClosed); // no key for the credits
 
     ASSERT_FALSE(backend.shown.empty());
     EXPECT_EQ(
@@ -52,7 +60,7 @@ TEST_F(NewGameTest, OpensThenShowsThePicturesInOrder)
 
 TEST_F(NewGameTest, CreditsScreenLayout)
 {
-    EXPECT_THROW(newGame(console, state, random), InputClosed);
+    EXPECT_THROW(playNewGame(console, state, random), InputClosed);
     const Screen& screen = backend.screen();
 
     struct Case {
@@ -84,7 +92,7 @@ TEST_F(NewGameTest, EnterAtTheNamePromptAsksAgainElsewhereOverTheCredits)
 {
     random = ScriptedRandom { 2, 0, 15, 30 };
     backend.pressKeys(" \n");
-    EXPECT_THROW(newGame(console, state, random), InputClosed); // waiting at the second prompt
+    EXPECT_THROW(playNewGame(console, state, random), InputClosed); // waiting at the second prompt
 
     const std::string prompt = "Annappa nimi (max. 20 merkkiä) ";
     const Screen& screen = backend.screen();
@@ -121,7 +129,7 @@ TEST_F(NewGameTest, KeepsTheFirstTwentyCharactersOfTheName)
         Console screenConsole { headless };
         ScriptedRandom draws { 2, 0 };
         pressNewGameKeys(headless, c.typed, "1", "3");
-        EXPECT_EQ(newGame(screenConsole, state, draws), Step::MainLoopPass);
+        EXPECT_EQ(playNewGame(screenConsole, state, draws), Step::MainLoopPass);
         EXPECT_EQ(state.managerName, c.kept);
     }
 }
@@ -140,7 +148,7 @@ TEST_F(NewGameTest, TeamChoices)
         Console screenConsole { recording };
         ScriptedRandom draws { 2, 0 };
         pressNewGameKeys(recording, "Testaaja", c.answer, "3");
-        newGame(screenConsole, state, draws);
+        playNewGame(screenConsole, state, draws);
         EXPECT_EQ(state.teamName, c.name);
         EXPECT_EQ(state.teamListName, c.name);
 
@@ -165,7 +173,7 @@ TEST_F(NewGameTest, AnUnknownTeamAnswerRedrawsTheChoice)
         headless.pressKeys(" ");
         headless.typeLine("Testaaja");
         headless.typeLine(answer);
-        EXPECT_THROW(newGame(screenConsole, state, draws), InputClosed);
+        EXPECT_THROW(playNewGame(screenConsole, state, draws), InputClosed);
 
         // Redrawn from the clearing: the prompt is back on row 10 with nothing below it.
         const Screen& screen = headless.screen();
@@ -183,28 +191,35 @@ TEST_F(NewGameTest, AnUnknownTeamAnswerRedrawsTheChoice)
     }
 }
 
+// The row asked again shows only what is being typed, whatever the wrong answer left on it.
 TEST_F(NewGameTest, AnUnknownDifficultyIsAskedAgainOnRow15WithoutRedraw)
 {
-    for (const std::string answer : { "7", "" }) {
-        SCOPED_TRACE(answer);
+    struct Case {
+        std::string wrong;
+        std::string typing;
+    };
+    for (const Case& c : { Case { "7", "" }, Case { "", "" }, Case { "kolme", "5" } }) {
+        SCOPED_TRACE(c.wrong);
         HeadlessBackend headless;
         Console screenConsole { headless };
         ScriptedRandom draws { 2, 0 };
         headless.pressKeys(" ");
         headless.typeLine("Testaaja");
         headless.typeLine("1");
-        headless.typeLine(answer);
-        EXPECT_THROW(newGame(screenConsole, state, draws), InputClosed);
+        headless.typeLine(c.wrong);
+        headless.pressKeys(c.typing);
+        EXPECT_THROW(playNewGame(screenConsole, state, draws), InputClosed);
 
         const Screen& screen = headless.screen();
         EXPECT_EQ(screen.rowText(2), " Okei kamu. Valise nyt ainakin vaikeusaste.");
         EXPECT_EQ(screen.rowText(8), "3. Köh, köh ! (PERUSTASO: EI LIIAN VAIKEE EIKÄ HELPPO)");
         EXPECT_EQ(screen.cell(8, 1).foreground, Colour::White);
-        EXPECT_EQ(screen.text(15, 1, 3), "? " + (answer.empty() ? " " : answer));
+        EXPECT_EQ(screen.text(15, 1, screenColumns),
+            "? " + c.typing + std::string(screenColumns - 2 - c.typing.size(), ' '));
         EXPECT_EQ(screen.cell(15, 1).foreground, Colour::LightMagenta);
         EXPECT_EQ(screen.rowText(16), "");
         EXPECT_EQ(screen.cursorRow, 15);
-        EXPECT_EQ(screen.cursorColumn, 3);
+        EXPECT_EQ(screen.cursorColumn, 3 + static_cast<int>(c.typing.size()));
     }
 }
 
@@ -231,7 +246,7 @@ TEST_F(NewGameTest, DifficultyLevels)
         played.races = 9; // whatever stood before, the new game starts afresh
         played.rivalPoints[3] = 7;
         pressNewGameKeys(headless, "Testaaja", "1", c.answer);
-        EXPECT_EQ(newGame(screenConsole, played, draws), Step::MainLoopPass);
+        EXPECT_EQ(playNewGame(screenConsole, played, draws), Step::MainLoopPass);
         EXPECT_EQ(played.money, c.money);
         EXPECT_EQ(played.points, c.points);
         EXPECT_EQ(played.enthusiasm, c.enthusiasm);
@@ -250,7 +265,7 @@ TEST_F(NewGameTest, DifficultyLevels)
 TEST_F(NewGameTest, JanuaryNewspaperJoinsTheNamesIn)
 {
     pressNewGameKeys(backend, "Testaaja", "2", "3");
-    EXPECT_EQ(newGame(console, state, random), Step::MainLoopPass);
+    EXPECT_EQ(playNewGame(console, state, random), Step::MainLoopPass);
 
     const Screen& screen = backend.screen(); // at the last wait, under the newspaper
     EXPECT_EQ(screen.rowText(1), "   RALLI SANOMAT - Tammikuu 1998           HINTA:5.00+ alv.");

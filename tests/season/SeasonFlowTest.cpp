@@ -57,11 +57,12 @@ TEST(SeasonFlow, AYearOfTrainingEndsInTheChampionshipAndANewYear)
     EXPECT_TRUE(checkedYearEnd);
 
     EXPECT_EQ(ran[Step::NewGame], 1);
+    EXPECT_EQ(ran[Step::NewManager], 1);
     EXPECT_EQ(ran[Step::MainLoopPass], 48 * 7 + 1);
     EXPECT_EQ(ran[Step::WeeklyInvoice], 48);
     EXPECT_EQ(ran[Step::YearEnd], 1);
     EXPECT_EQ(ran[Step::ExitScreen], 1);
-    EXPECT_EQ(ran.size(), 5u);
+    EXPECT_EQ(ran.size(), 6u);
     EXPECT_EQ(random.left(), 0u);
     EXPECT_EQ(backend.keysLeft(), 0u);
 

@@ -13,11 +13,11 @@ inline std::string brokenInvariant(const GameState& state)
 {
     const auto whole
         = [](float value) { return std::isfinite(value) && std::floor(value) == value; };
-    if (!whole(state.nextOpponent) || state.nextOpponent < 0 || state.nextOpponent > 20)
-        return "nextOpponent " + std::to_string(state.nextOpponent) + " outside 0..20";
-    // A pass raises the day to 7 just before the invoice sets it back to 0.
-    if (!whole(state.day) || state.day < 0 || state.day > 7)
-        return "day " + std::to_string(state.day) + " outside 0..7";
+    if (!whole(state.nextOpponent) || state.nextOpponent < 0 || state.nextOpponent >= rivalCount)
+        return "nextOpponent " + std::to_string(state.nextOpponent) + " is no rival's";
+    // A pass raises the day past the last menu day just before the invoice sets it back to 0.
+    if (!whole(state.day) || state.day < 0 || state.day > menuDaysPerWeek + 1)
+        return "day " + std::to_string(state.day) + " outside the week";
     if (!whole(state.drivers) || state.drivers < 0)
         return "drivers " + std::to_string(state.drivers);
     if (!whole(state.cars) || state.cars < 0)

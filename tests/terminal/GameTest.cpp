@@ -69,7 +69,9 @@ TEST_F(GameTest, NewGameAsksAgainAndLeadsToTheMainMenu)
     ASSERT_TRUE(session->waitForText("Korvalan Talli Oy !"));
 
     ASSERT_TRUE(session->waitForRow(15, "?"));
-    session->type("7\r"); // not a level: asked again on the same row
+    session->type("kolme"); // not a level: asked again on the same row, blanked
+    ASSERT_TRUE(session->waitForRow(15, "? kolme"));
+    session->type("\r");
     ASSERT_TRUE(session->waitFor([&] { return session->rowText(15) == "?"; }));
     session->type("3\r");
 
@@ -259,4 +261,203 @@ TEST_F(GameTest, ASmallerTerminalPausesTheGameUntilItGrows)
     EXPECT_EQ(session->findRow("Ikkuna on liian pieni."), 0);
     session->type("6\r");
     EXPECT_TRUE(session->waitForText(dayLine(2)));
+}
+
+namespace {
+
+// The kept games in the test's home, as the game names them.
+std::vector<std::filesystem::path> keptGames(const TestFolder& folder)
+{
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry :
+        std::filesystem::directory_iterator(folder.path / ".local/state/kurvimestari", error))
+        files.push_back(entry.path());
+    return files;
+}
+
+// The main menu's values as the player reads them, from the money to the team's strength,
+// without the rival drawn for the next race.
+std::vector<std::string> menuValues(const PtySession& session)
+{
+    std::vector<std::string> values;
+    for (int row = 3; row <= 10; ++row)
+        values.push_back(session.text(row, 1, 39));
+    return values;
+}
+
+// Starts past the credits, checks the offer's first line, takes the kept game with "k" and
+// waits at its main menu.
+testing::AssertionResult goOn(PtySession& session, const std::string& offer)
+{
+    if (!session.waitFor([&] { return !session.rowText(22).empty(); }, 10s))
+        return failed(session, "credits");
+    session.waitUntilQuiet();
+    session.type(" ");
+    if (!session.waitForRow(24, " Jatketaanko siitä mihin jäätiin ? (K/E)"))
+        return failed(session, "offer");
+    if (session.rowText(23) != offer)
+        return failed(session, "offer \"" + offer + "\"");
+    session.type("xK"); // only a lower-case k or e answers
+    session.settle();
+    if (session.findRow("Jatketaanko") == 0)
+        return failed(session, "offer after other keys");
+    session.type("k");
+    if (!session.waitForRow(23, "Valintani :"))
+        return failed(session, "main menu of the kept game");
+    session.waitUntilQuiet();
+    return testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST_F(GameTest, AGameCutOffGoesOnFromTheMenuOfItsDay)
+{
+    auto session = start();
+    ASSERT_TRUE(playToMainMenu(*session));
+    session->type("6\r");
+    ASSERT_TRUE(session->waitForText(dayLine(2)));
+    session->type("kala\r");
+    ASSERT_TRUE(session->waitForText(" Rahaa jäljellä: 1100000"));
+    ASSERT_TRUE(session->waitForRow(23, "Valintani :"));
+    session->waitUntilQuiet();
+    std::vector<std::string> menu = menuValues(*session);
+
+    // At a line prompt, a purchase made: the game goes on from before it.
+    session->type("5\r");
+    ASSERT_TRUE(session->waitForText("Toimintosi?"));
+    session->type("2\r");
+    session->waitUntilQuiet();
+    session->type(" ");
+    ASSERT_TRUE(session->waitForText(" RAHAA JÄLELLÄ: 1000000"));
+    ASSERT_TRUE(session->waitForText("Toimintosi?"));
+    session->waitUntilQuiet();
+    session->closeTerminal();
+    EXPECT_EQ(session->waitForExit(), 128 + SIGHUP);
+    EXPECT_EQ(keptGames(folder).size(), 1u);
+
+    session = start();
+    ASSERT_TRUE(goOn(*session, " Kesken jäänyt peli: Testaaja, Korvalan Talli Oy, päivä 2 / 1998"));
+    EXPECT_EQ(menuValues(*session), menu);
+    EXPECT_TRUE(keptGames(folder).empty()) << "taken, the kept game is gone";
+
+    // At a key wait.
+    session->type("1\r");
+    ASSERT_TRUE(session->waitForText("TALLIN TIEDOT"));
+    session->waitUntilQuiet();
+    session->closeTerminal();
+    EXPECT_EQ(session->waitForExit(), 128 + SIGHUP);
+    session = start();
+    ASSERT_TRUE(goOn(*session, " Kesken jäänyt peli: Testaaja, Korvalan Talli Oy, päivä 2 / 1998"));
+    EXPECT_EQ(menuValues(*session), menu);
+
+    // During a news event, after a race: the race is driven again. About one race in four
+    // brings news.
+    bool news = false;
+    for (int wait = 0; wait < 400 && !news; ++wait) {
+        if (session->rowText(23) == "Valintani :") {
+            menu = menuValues(*session);
+            session->type("2\r");
+        } else {
+            session->type(" ");
+        }
+        session->waitUntilQuiet(200ms);
+        news = session->findRow("UUTISIA:") != 0;
+    }
+    ASSERT_TRUE(news) << "no news in all those races";
+    session->closeTerminal();
+    EXPECT_EQ(session->waitForExit(), 128 + SIGHUP);
+    session = start();
+    std::string day = menu[3].substr(menu[3].find(':') + 1); // "    5 / 1998  "
+    day.erase(day.find_last_not_of(' ') + 1);
+    day.erase(0, day.find_first_not_of(' '));
+    ASSERT_TRUE(goOn(*session, " Kesken jäänyt peli: Testaaja, Korvalan Talli Oy, päivä " + day));
+    EXPECT_EQ(menuValues(*session), menu);
+
+    // A game that ends through the exit screen keeps nothing.
+    session->type("q\r");
+    EXPECT_EQ(session->waitForExit(10s), 0);
+    EXPECT_TRUE(keptGames(folder).empty());
+}
+
+TEST_F(GameTest, TheSignalsThatStopTheGameKeepItButCtrlCDoesNot)
+{
+    struct Case {
+        int signal;
+        bool kept;
+    };
+    const Case cases[] = { { SIGINT, false }, { SIGTERM, true }, { SIGQUIT, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signal);
+        auto session = start();
+        ASSERT_TRUE(playToMainMenu(*session));
+        if (c.signal == SIGINT)
+            session->type("\x03");
+        else
+            ::kill(session->pid(), c.signal);
+        EXPECT_EQ(session->waitForExit(), 128 + c.signal);
+        const std::vector<std::filesystem::path> files = keptGames(folder);
+        EXPECT_EQ(files.size(), c.kept ? 1u : 0u);
+        for (const auto& file : files)
+            std::filesystem::remove(file);
+    }
+}
+
+TEST_F(GameTest, AnsweringEStartsANewGameAndTheKeptOneIsGone)
+{
+    auto session = start();
+    ASSERT_TRUE(playToMainMenu(*session));
+    session->closeTerminal();
+    ASSERT_EQ(session->waitForExit(), 128 + SIGHUP);
+    ASSERT_EQ(keptGames(folder).size(), 1u);
+
+    session = start();
+    ASSERT_TRUE(session->waitFor([&] { return !session->rowText(22).empty(); }, 10s));
+    session->waitUntilQuiet();
+    session->type(" ");
+    ASSERT_TRUE(session->waitForText("Jatketaanko siitä mihin jäätiin ? (K/E)"));
+    session->type("e");
+    ASSERT_TRUE(session->waitForText("Annappa nimi (max. 20 merkkiä)"));
+    EXPECT_TRUE(keptGames(folder).empty()) << "removed at the answer";
+    session->closeTerminal(); // before the new game's first menu: nothing to keep
+    EXPECT_EQ(session->waitForExit(), 128 + SIGHUP);
+    EXPECT_TRUE(keptGames(folder).empty());
+}
+
+TEST_F(GameTest, TwoGamesCutOffBothComeBackTheNewestFirst)
+{
+    auto first = start();
+    auto second = start();
+    ASSERT_TRUE(playToMainMenu(*first, "1"));
+    ASSERT_TRUE(playToMainMenu(*second, "4"));
+    first->closeTerminal();
+    ASSERT_EQ(first->waitForExit(), 128 + SIGHUP);
+    second->closeTerminal();
+    ASSERT_EQ(second->waitForExit(), 128 + SIGHUP);
+    ASSERT_EQ(keptGames(folder).size(), 2u);
+
+    for (const std::string team : { "Talli Cool", "Ltalli" }) {
+        SCOPED_TRACE(team);
+        auto session = start();
+        ASSERT_TRUE(goOn(*session, " Kesken jäänyt peli: Testaaja, " + team + ", päivä 1 / 1998"));
+        EXPECT_NE(session->findRow(" Tallin nimi: " + team), 0);
+        session->type("q\r");
+        EXPECT_EQ(session->waitForExit(10s), 0);
+    }
+    EXPECT_TRUE(keptGames(folder).empty());
+}
+
+TEST_F(GameTest, AKeptGameThatCannotBeReadIsToldAndSetAside)
+{
+    const std::filesystem::path kept = folder.path / ".local/state/kurvimestari";
+    std::filesystem::create_directories(kept);
+    std::ofstream(kept / "peli.kept") << "kurvimestari-kept-game=9\n";
+    auto session = start();
+    ASSERT_TRUE(session->waitFor([&] { return !session->rowText(22).empty(); }, 10s));
+    session->waitUntilQuiet();
+    session->type(" ");
+    ASSERT_TRUE(session->waitForText("Annappa nimi (max. 20 merkkiä)"));
+    EXPECT_EQ(session->rowText(24),
+        "Kesken jäänyttä peliä ei voi jatkaa: tallenteen versio on tuntematon.");
+    EXPECT_EQ(keptGames(folder), std::vector<std::filesystem::path> { kept / "peli.kept.bad" });
 }

@@ -115,6 +115,8 @@ PtySession::PtySession(const std::string& program, const Options& options)
         ::_exit(127);
     }
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    // A session started later must not hold this terminal open, or it could never hang up.
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
 }
 
 PtySession::~PtySession()

@@ -172,6 +172,76 @@ test('a new game reaches the main menu, answers menu items and ends with a way t
     await page.close();
 });
 
+// The games the page keeps in its storage.
+function keptGames(page) {
+    return page.evaluate(() => Object.keys(localStorage).filter((key) => key.startsWith('kurvimestari.kept.')));
+}
+
+// From a page's start past the pictures and the credits to a question over them.
+async function pastTheCredits(page) {
+    for (let picture = 1; picture <= 3; ++picture) {
+        await pictureShown(page, picture);
+        await page.keyboard.press('Space');
+    }
+    await pictureGone(page);
+    await page.waitForTimeout(300);
+    await page.keyboard.press('Space');
+}
+
+test('a game cut off by a reload goes on from the menu of its day, once', async () => {
+    const { page, errors } = await open(browser, server.url);
+    await playNewGame(page, 'Jatkaja');
+    await typeLine(page, '6');
+    await waitForText(page, ' Päivä / Vuosi:    2 / 1998');
+    await typeLine(page, 'kala');
+    await waitForText(page, ' Rahaa jäljellä: 1100000');
+    await typeLine(page, '6');
+    const menu = await waitForText(page, ' Päivä / Vuosi:    3 / 1998');
+    assert.deepEqual(await keptGames(page), [], 'nothing is stored during play');
+
+    // In the middle of the day, at the team's figures.
+    await typeLine(page, '1');
+    await waitForText(page, 'TALLIN TIEDOT');
+    await page.reload();
+    await pastTheCredits(page);
+    let rows = await waitForText(page, ' Jatketaanko siitä mihin jäätiin ? (K/E)');
+    assert.equal(rows[22], ' Kesken jäänyt peli: Jatkaja, Korvalan Talli Oy, päivä 3 / 1998');
+    await page.screenshot({ path: path.join(screenshots, 'kept-game-offer.png') });
+    await page.keyboard.press('k');
+    rows = await waitForText(page, 'Valintani : ');
+    assert.deepEqual(rows.slice(2, 10).map((row) => row.slice(0, 39)), menu.slice(2, 10).map((row) => row.slice(0, 39)));
+    assert.equal(rows[5], ' Päivä / Vuosi:    3 / 1998');
+    assert.equal(rows[2].slice(0, 44).trimEnd(), ' Rahaa jäljellä: 1100000');
+    assert.deepEqual(await keptGames(page), [], 'taken, the kept game is gone');
+
+    // Ended through the closing screen, the game keeps nothing: the next start asks for a name.
+    await typeLine(page, 'q');
+    await pictureShown(page, 4);
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#restart:not([hidden])');
+    await page.click('#restart');
+    await pastTheCredits(page);
+    rows = await waitForText(page, 'Annappa nimi (max. 20 merkkiä) ');
+    assert.ok(!rows.some((row) => row.includes('Jatketaanko')), rows.join('\n'));
+    assert.deepEqual(await keptGames(page), []);
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+test('a kept game that cannot be read is told, set aside and a new game starts', async () => {
+    const { page, errors } = await open(browser, server.url);
+    // Only once this page's game has looked for a kept game, or it would take this one itself.
+    await waitForText(page, "Kurvimestari '98  V1.0");
+    await page.evaluate(() => localStorage.setItem('kurvimestari.kept.1.x', 'kurvimestari-kept-game=1\nday=nan\n'));
+    await page.reload();
+    await pastTheCredits(page);
+    const rows = await waitForText(page, 'Annappa nimi (max. 20 merkkiä) ');
+    assert.equal(rows[23], 'Kesken jäänyttä peliä ei voi jatkaa: tieto managerName puuttuu.', rows.join('\n'));
+    assert.deepEqual(await keptGames(page), ['kurvimestari.kept.1.x.bad']);
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
 test('the screen fits the window on whole device pixels', async () => {
     const sizes = [
         { width: 1280, height: 800, deviceScaleFactor: 1, isMobile: false },

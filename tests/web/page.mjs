@@ -1,7 +1,7 @@
 // Serves a built site from a local port and opens it in the system's Chromium, with helpers
 // that read the page's 80x25 grid the way the player sees it.
 import { execFileSync } from 'node:child_process';
-import { createReadStream, existsSync, statSync } from 'node:fs';
+import { createReadStream, existsSync, mkdirSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import path from 'node:path';
 
@@ -12,7 +12,8 @@ const types = {
     '.js': 'text/javascript; charset=utf-8',
     '.css': 'text/css; charset=utf-8',
     '.wasm': 'application/wasm',
-    '.data': 'application/octet-stream',
+    '.webmanifest': 'application/manifest+json',
+    '.png': 'image/png',
 };
 
 export function serve(folder) {
@@ -102,4 +103,95 @@ export async function cellColours(page, row, column) {
         return [style.color, style.backgroundColor];
     }, (row - 1) * 80 + (column - 1));
     return { foreground: paletteRgb.indexOf(color), background: paletteRgb.indexOf(background) };
+}
+
+// Starts the test server and the browser before a test file's tests and stops them after.
+// KURVIMESTARI_SITE is the built site (build-web/site); screenshots go to
+// KURVIMESTARI_SCREENSHOTS.
+export function useSite(before, after) {
+    const site = {
+        folder: path.resolve(process.env.KURVIMESTARI_SITE ?? '../../build-web/site'),
+        screenshots: path.resolve(process.env.KURVIMESTARI_SCREENSHOTS ?? '../../build-web/screenshots'),
+    };
+    before(async () => {
+        mkdirSync(site.screenshots, { recursive: true });
+        site.server = await serve(site.folder);
+        site.url = site.server.url;
+        site.browser = await launch();
+    });
+    after(async () => {
+        await site.browser?.close();
+        site.server?.close();
+    });
+    return site;
+}
+
+// Waits until the `count`th picture since the page's start is on show.
+export function pictureShown(page, count) {
+    return page.waitForSelector(`#picture[data-count="${count}"]:not([hidden])`, { timeout: 15000 });
+}
+
+// Keys as the desktop player presses them; `key` takes Playwright's names ('Enter', '2').
+export const keyboard = {
+    key: (page, key) => page.keyboard.press(key),
+    text: (page, text) => page.keyboard.type(text),
+};
+
+// From the page's start to the first main menu, as team 2 at difficulty 3, with the keys given.
+export async function toMainMenu(page, name, keys = keyboard) {
+    for (let picture = 1; picture <= 3; ++picture) {
+        await pictureShown(page, picture);
+        await keys.key(page, 'Enter');
+    }
+    await page.waitForSelector('#picture', { state: 'hidden' });
+    await page.waitForTimeout(200);
+    await keys.key(page, 'Enter');
+    await waitForText(page, 'Annappa nimi (max. 20 merkkiä) ');
+    await keys.text(page, name);
+    await keys.key(page, 'Enter');
+    await waitForText(page, 'Mitäs tallia haluaisit manageroida ???');
+    await keys.key(page, '2');
+    await keys.key(page, 'Enter');
+    await waitForText(page, 'Okei kamu. Valise nyt ainakin vaikeusaste.');
+    await keys.key(page, '3');
+    await keys.key(page, 'Enter');
+    await waitForText(page, 'RALLI SANOMAT - Tammikuu 1998');
+    await keys.key(page, 'Enter');
+    return waitForText(page, 'Valintani : ');
+}
+
+// Waits until the game waits for the player's key (not a pause), or for a K/E choice on the
+// screen, which the game polls for; says which.
+async function nextQuestion(page) {
+    const handle = await page.waitForFunction(() => {
+        if (document.getElementById('frame').dataset.waiting === 'key')
+            return 'key';
+        return document.getElementById('rows').textContent.includes('(K/E)') ? 'choice' : false;
+    }, null, { timeout: 15000 });
+    return handle.jsonValue();
+}
+
+// Drives one race day from the main menu: answers "2", starts the round and answers every
+// screen after it (E at a K/E question, Enter elsewhere) until the main menu is back. Returns
+// the round's result line, as the screen shows it on its eighth row.
+export async function raceDay(page, keys = keyboard) {
+    await keys.key(page, '2');
+    await keys.key(page, 'Enter');
+    await waitForText(page, 'PAINA. NÄET TULOKSET');
+    await keys.key(page, 'Enter');
+    const rows = await waitForText(page, 'Muutkin tallit ajoivat ajonsa ja saivat pisteitä.');
+    const result = rows[7].trim();
+    for (let answers = 0; answers < 10; ++answers) {
+        const question = await nextQuestion(page);
+        const shown = await rowTexts(page);
+        if (question === 'key' && shown[22].startsWith('Valintani :'))
+            return result;
+        if (question === 'key') {
+            await keys.key(page, 'Enter');
+        } else {
+            await keys.key(page, 'e');
+            await page.waitForSelector('#frame[data-waiting="key"]');
+        }
+    }
+    throw new Error('the race day did not come back to the main menu:\n' + (await rowTexts(page)).join('\n'));
 }

@@ -1,14 +1,17 @@
 // Draws the game's four pictures and writes them as PCX files into the folder given on the
-// command line. Everything is drawn from code with a fixed random seed, so every build makes the
+// command line, and the game's icon as PNG files in three sizes into the icon folder if one is
+// given. Everything is drawn from code with a fixed random seed, so every build makes the
 // same files; each random draw is a statement of its own, since the order in which a call's
 // arguments are worked out differs between compilers.
 
 #include "pcxview/Pcx.h"
 #include "pcxview/artwork/Canvas.h"
+#include "pcxview/artwork/Png.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <string>
@@ -352,6 +355,82 @@ Picture drawClosing()
     return canvas.result();
 }
 
+// The icon: the cover's rally car on a round badge. It is drawn large on the car's own
+// coordinates and scaled down to each size, the badge's middle on the car's.
+constexpr int iconLeft = 58;
+constexpr int iconTop = 113;
+constexpr int iconSide = 512;
+constexpr int iconClear = 0;
+
+Picture drawIcon()
+{
+    enum { clear, rim, white, blue, red, window, tyre, wheel, yellow, outline, orange, road };
+    constexpr int sky = 16, skyCount = 32;
+    Canvas canvas(iconLeft * 2 + iconSide, iconTop * 2 + iconSide);
+    canvas.setColour(rim, { 10, 10, 30 });
+    canvas.setColour(white, { 244, 244, 248 });
+    canvas.setColour(blue, { 22, 62, 176 });
+    canvas.setColour(red, { 206, 30, 32 });
+    canvas.setColour(window, { 28, 38, 62 });
+    canvas.setColour(tyre, { 22, 22, 22 });
+    canvas.setColour(wheel, { 172, 172, 184 });
+    canvas.setColour(yellow, { 255, 222, 40 });
+    canvas.setColour(outline, { 10, 10, 30 });
+    canvas.setColour(orange, { 240, 140, 20 });
+    canvas.setColour(road, { 150, 118, 82 });
+    canvas.setRamp(sky, skyCount, { 28, 76, 168 }, { 204, 226, 246 });
+    canvas.fill(clear);
+
+    const double centreX = iconLeft + iconSide / 2.0;
+    const double centreY = iconTop + iconSide / 2.0;
+    canvas.disc(centreX, centreY, 255, rim);
+    canvas.disc(centreX, centreY, 243, yellow);
+    const double inside = 226;
+    const int ground = 432;
+    for (int y = int(centreY - inside); y <= int(centreY + inside); ++y) {
+        for (int x = int(centreX - inside); x <= int(centreX + inside); ++x) {
+            if (std::hypot(x - centreX, y - centreY) > inside)
+                continue;
+            const int top = int(centreY - inside);
+            canvas.plot(x, y,
+                y >= ground ? road : sky + std::min(skyCount - 1, (y - top) * skyCount / (ground - top)));
+        }
+    }
+    drawCar(canvas, white, blue, red, window, tyre, wheel, yellow, outline, orange);
+    return canvas.result();
+}
+
+// The icon's square scaled down to `size` pixels, each the average of the pixels it covers;
+// the clear colour is transparent.
+std::vector<std::uint8_t> scaleIcon(const Picture& art, int size)
+{
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            double red = 0, green = 0, blue = 0, cover = 0;
+            int count = 0;
+            for (int sy = y * iconSide / size; sy < (y + 1) * iconSide / size; ++sy) {
+                for (int sx = x * iconSide / size; sx < (x + 1) * iconSide / size; ++sx) {
+                    ++count;
+                    const int index = art.at(iconLeft + sx, iconTop + sy);
+                    if (index == iconClear)
+                        continue;
+                    red += art.palette[index].red;
+                    green += art.palette[index].green;
+                    blue += art.palette[index].blue;
+                    ++cover;
+                }
+            }
+            const double opaque = std::max(cover, 1.0);
+            rgba.push_back(std::uint8_t(std::lround(red / opaque)));
+            rgba.push_back(std::uint8_t(std::lround(green / opaque)));
+            rgba.push_back(std::uint8_t(std::lround(blue / opaque)));
+            rgba.push_back(std::uint8_t(std::lround(255 * cover / count)));
+        }
+    }
+    return rgba;
+}
+
 bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -363,8 +442,8 @@ bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: pcxartwork FOLDER\n", stderr);
+    if (argc != 2 && argc != 3) {
+        std::fputs("usage: pcxartwork FOLDER [ICON_FOLDER]\n", stderr);
         return 2;
     }
     const std::string folder = argv[1];
@@ -384,6 +463,21 @@ int main(int argc, char** argv)
         if (!writeFile(path, encodePcx(output.picture, output.format))) {
             std::fprintf(stderr, "pcxartwork: cannot write %s\n", path.c_str());
             return 1;
+        }
+    }
+    if (argc == 3) {
+        // The icon theme's layout: ICON_FOLDER/48x48/apps/kurvimestari.png and so on.
+        const Picture icon = drawIcon();
+        for (int size : { 48, 128, 256 }) {
+            const std::string sizeName = std::to_string(size) + "x" + std::to_string(size);
+            const std::filesystem::path apps = std::filesystem::path(argv[2]) / sizeName / "apps";
+            std::error_code error;
+            std::filesystem::create_directories(apps, error);
+            const std::string path = (apps / "kurvimestari.png").string();
+            if (error || !writeFile(path, encodePng(size, size, scaleIcon(icon, size)))) {
+                std::fprintf(stderr, "pcxartwork: cannot write %s\n", path.c_str());
+                return 1;
+            }
         }
     }
     return 0;

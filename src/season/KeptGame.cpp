@@ -1,0 +1,280 @@
+#include "season/KeptGame.h"
+
+#include "console/Utf8.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+constexpr std::string_view formatName = "kurvimestari-kept-game";
+constexpr std::string_view formatVersion = "1";
+// The game's own names are at most 20 characters: the manager's is cut there, and no team's
+// is longer.
+constexpr std::size_t textMaxCharacters = 20;
+
+struct NumberField {
+    std::string_view name;
+    float GameState::*field;
+};
+
+constexpr std::array<NumberField, 19> numberFields { {
+    { "day", &GameState::day },
+    { "year", &GameState::year },
+    { "money", &GameState::money },
+    { "points", &GameState::points },
+    { "experience", &GameState::experience },
+    { "enthusiasm", &GameState::enthusiasm },
+    { "teamStrength", &GameState::teamStrength },
+    { "winChance", &GameState::winChance },
+    { "drivers", &GameState::drivers },
+    { "cars", &GameState::cars },
+    { "raceWins", &GameState::raceWins },
+    { "races", &GameState::races },
+    { "accidents", &GameState::accidents },
+    { "invoicesReceived", &GameState::invoicesReceived },
+    { "invoiceSlips", &GameState::invoiceSlips },
+    { "invoiceAmount", &GameState::invoiceAmount },
+    { "fanLetters", &GameState::fanLetters },
+    { "sabotageAgents", &GameState::sabotageAgents },
+    { "nextOpponent", &GameState::nextOpponent },
+} };
+
+struct TextField {
+    std::string_view name;
+    std::string GameState::*field;
+};
+
+constexpr std::array<TextField, 3> textFields { {
+    { "managerName", &GameState::managerName },
+    { "teamName", &GameState::teamName },
+    { "teamListName", &GameState::teamListName },
+} };
+
+constexpr std::string_view rivalPointsPrefix = "rivalPoints.";
+
+// Names every field of GameState: a field added there without a line in the tables above
+// stops the build here.
+[[maybe_unused]] void everyFieldIsListed(const GameState& state)
+{
+    [[maybe_unused]] const auto& [day, year, managerName, teamName, teamListName, money, points,
+        experience, enthusiasm, teamStrength, winChance, drivers, cars, raceWins, races, accidents,
+        invoicesReceived, invoiceSlips, invoiceAmount, fanLetters, sabotageAgents, rivalPoints,
+        nextOpponent]
+        = state;
+    static_assert(numberFields.size() + textFields.size() + 1 == 23);
+}
+
+std::string numberText(float value)
+{
+    // Nine significant digits always read back as the same float.
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return text;
+}
+
+// The number as numberText writes it, and only that: no spaces, no hexadecimal, no names.
+std::optional<float> readNumber(std::string_view text)
+{
+    std::size_t at = 0;
+    const auto digits = [&] {
+        const std::size_t start = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            ++at;
+        return at > start;
+    };
+    if (at < text.size() && text[at] == '-')
+        ++at;
+    if (!digits())
+        return std::nullopt;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        if (!digits())
+            return std::nullopt;
+    }
+    if (at < text.size() && text[at] == 'e') {
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+            ++at;
+        if (!digits())
+            return std::nullopt;
+    }
+    if (at != text.size() || text.size() > 24)
+        return std::nullopt;
+    const std::string copy(text);
+    const float value = std::strtof(copy.c_str(), nullptr);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string escapedText(std::string_view text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            escaped += "\\\\";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char code[5];
+            std::snprintf(code, sizeof code, "\\x%02X", byte);
+            escaped += code;
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<std::string> unescapedText(std::string_view text)
+{
+    std::string plain;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\\') {
+            plain += text[at];
+            continue;
+        }
+        if (at + 1 < text.size() && text[at + 1] == '\\') {
+            plain += '\\';
+            at += 1;
+            continue;
+        }
+        if (at + 3 < text.size() && text[at + 1] == 'x' && hexDigit(text[at + 2]) >= 0
+            && hexDigit(text[at + 3]) >= 0) {
+            plain += static_cast<char>(hexDigit(text[at + 2]) * 16 + hexDigit(text[at + 3]));
+            at += 3;
+            continue;
+        }
+        return std::nullopt;
+    }
+    return plain;
+}
+
+// A name as the game could have made it: valid UTF-8, one to twenty characters, each one that
+// can be typed into a name.
+bool isGameName(std::string_view text)
+{
+    const std::u32string characters = decodeUtf8(text);
+    std::string again;
+    for (const char32_t c : characters) {
+        if (!isTypeable(c))
+            return false;
+        appendUtf8(again, c);
+    }
+    return again == text && !characters.empty() && characters.size() <= textMaxCharacters;
+}
+
+KeptGame refused(std::string_view reason)
+{
+    return { std::nullopt, keptGameProblem(reason) };
+}
+
+} // namespace
+
+std::string keptGameProblem(std::string_view reason)
+{
+    return "Kesken jäänyttä peliä ei voi jatkaa: " + std::string(reason) + ".";
+}
+
+std::string keptGameText(const GameState& state)
+{
+    std::string text = std::string(formatName) + "=" + std::string(formatVersion) + "\n";
+    for (const TextField& field : textFields)
+        text += std::string(field.name) + "=" + escapedText(state.*field.field) + "\n";
+    for (const NumberField& number : numberFields)
+        text += std::string(number.name) + "=" + numberText(state.*number.field) + "\n";
+    for (std::size_t i = 0; i < state.rivalPoints.size(); ++i)
+        text += std::string(rivalPointsPrefix) + std::to_string(i) + "="
+            + numberText(state.rivalPoints[i]) + "\n";
+    return text;
+}
+
+KeptGame readKeptGame(std::string_view text)
+{
+    if (text.size() > keptGameMaxBytes)
+        return refused("tiedosto on aivan liian suuri");
+
+    std::map<std::string, std::string, std::less<>> values;
+    int lineNumber = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        ++lineNumber;
+
+        const std::size_t equals = line.find('=');
+        if (lineNumber == 1) {
+            if (equals == std::string_view::npos || line.substr(0, equals) != formatName)
+                return refused("tiedosto ei ole Kurvimestarin tallenne");
+            if (line.substr(equals + 1) != formatVersion)
+                return refused("tallenteen versio on tuntematon");
+            continue;
+        }
+        if (equals == std::string_view::npos)
+            return refused("rivi " + std::to_string(lineNumber) + " on rikki");
+        if (!values.emplace(line.substr(0, equals), line.substr(equals + 1)).second)
+            return refused("rivin " + std::to_string(lineNumber) + " tieto on jo kerran annettu");
+    }
+    if (lineNumber == 0)
+        return refused("tiedosto on tyhjä");
+
+    GameState state;
+    std::size_t used = 0;
+    const auto take = [&](std::string_view name) -> const std::string* {
+        const auto found = values.find(name);
+        if (found == values.end())
+            return nullptr;
+        ++used;
+        return &found->second;
+    };
+    for (const TextField& field : textFields) {
+        const std::string* value = take(field.name);
+        if (!value)
+            return refused("tieto " + std::string(field.name) + " puuttuu");
+        const std::optional<std::string> plain = unescapedText(*value);
+        if (!plain || !isGameName(*plain))
+            return refused("nimi " + std::string(field.name) + " ei kelpaa");
+        state.*field.field = *plain;
+    }
+    const auto readField = [&](std::string_view name, float& into) -> std::optional<KeptGame> {
+        const std::string* value = take(name);
+        if (!value)
+            return refused("tieto " + std::string(name) + " puuttuu");
+        const std::optional<float> number = readNumber(*value);
+        if (!number)
+            return refused("luku " + std::string(name) + " ei kelpaa");
+        into = *number;
+        return std::nullopt;
+    };
+    for (const NumberField& field : numberFields)
+        if (std::optional<KeptGame> problem = readField(field.name, state.*field.field))
+            return *problem;
+    for (std::size_t i = 0; i < state.rivalPoints.size(); ++i)
+        if (std::optional<KeptGame> problem
+            = readField(std::string(rivalPointsPrefix) + std::to_string(i), state.rivalPoints[i]))
+            return *problem;
+    if (used != values.size())
+        return refused("siinä on tuntematon tieto");
+    // The rival to meet picks a row of the rivals' table.
+    if (state.nextOpponent != std::floor(state.nextOpponent) || state.nextOpponent < 0
+        || state.nextOpponent >= rivalCount)
+        return refused("luku nextOpponent ei kelpaa");
+    return { state, {} };
+}

@@ -1,0 +1,118 @@
+// The browser build as an installed app: the WebAssembly compiled as it streams, the site kept
+// by the service worker for play without the network, and a new build taking the old one's
+// place.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { serve, toMainMenu, useSite, waitForText } from './page.mjs';
+
+const site = useSite(before, after);
+
+// Records whether the page compiled its WebAssembly from the stream.
+function watchCompiling() {
+    window.streamed = [];
+    const instantiateStreaming = WebAssembly.instantiateStreaming;
+    WebAssembly.instantiateStreaming = (source, imports) => {
+        const result = instantiateStreaming(source, imports);
+        result.then(() => window.streamed.push('compiled'), (error) => window.streamed.push(error.message));
+        return result;
+    };
+}
+
+async function controlled(page) {
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
+}
+
+test('the game loads once, then starts and plays without the network', async () => {
+    const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
+    await context.addInitScript(watchCompiling);
+    const page = await context.newPage();
+    const wasm = page.waitForResponse((response) => response.url().endsWith('/game.wasm'));
+    await page.goto(site.url);
+    assert.equal((await wasm).headers()['content-type'], 'application/wasm');
+    await waitForText(page, "Kurvimestari '98  V1.0");
+    assert.deepEqual(await page.evaluate(() => window.streamed), ['compiled']);
+
+    // The manifest makes it an app: its icons are there and are what they say.
+    const manifest = await page.evaluate(async () => {
+        const link = document.querySelector('link[rel="manifest"]');
+        const response = await fetch(link.href);
+        return { type: response.headers.get('content-type'), body: await response.json() };
+    });
+    assert.equal(manifest.type, 'application/manifest+json');
+    assert.equal(manifest.body.lang, 'fi');
+    assert.equal(manifest.body.display, 'standalone');
+    for (const icon of manifest.body.icons) {
+        const size = await page.evaluate(async (src) => {
+            const image = new Image();
+            image.src = src;
+            await image.decode();
+            return `${image.naturalWidth}x${image.naturalHeight}`;
+        }, icon.src);
+        assert.equal(size, icon.sizes, icon.src);
+    }
+
+    await controlled(page);
+    await context.setOffline(true);
+    const fromWorker = page.waitForResponse((response) => response.url().endsWith('/game.wasm'));
+    await page.reload();
+    assert.ok((await fromWorker).fromServiceWorker());
+    const rows = await toMainMenu(page, 'Verkoton');
+    assert.equal(rows[4].slice(0, 39).trimEnd(), ' Sinun nimesi: Verkoton');
+    // Still compiled from the stream, now out of the worker's cache.
+    assert.deepEqual(await page.evaluate(() => window.streamed), ['compiled']);
+    await context.close();
+});
+
+test('a new build replaces the kept site at the next start', async () => {
+    // A site of its own, which this test builds anew.
+    const folder = mkdtempSync(path.join(tmpdir(), 'kurvimestari-site-'));
+    cpSync(site.folder, folder, { recursive: true });
+    // The build's last step, which writes the worker with the version of the files as they are.
+    const workerFile = path.join(folder, 'service-worker.js');
+    const files = readFileSync(workerFile, 'utf8').match(/const files = '([^']*)'/)[1].split(' ');
+    const web = path.resolve('../../web');
+    const writeWorker = () => execFileSync('cmake', [`-DSITE=${folder}`, `-DFILES=${files.join(';')}`,
+        `-DTEMPLATE=${path.join(web, 'service-worker.js')}`, '-P', path.join(web, 'ServiceWorker.cmake')]);
+    writeWorker();
+    const server = await serve(folder);
+    const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
+    try {
+        const page = await context.newPage();
+        await page.goto(server.url);
+        await controlled(page);
+        const cacheNames = () => page.evaluate(() => caches.keys());
+        const [oldCache] = await cacheNames();
+
+        // A new build, which changed one file of the page.
+        const worker = readFileSync(workerFile, 'utf8');
+        appendFileSync(path.join(folder, 'kurvimestari.css'), '\n/* a new version */\n');
+        writeWorker();
+        assert.notEqual(readFileSync(workerFile, 'utf8'), worker);
+
+        // The game that runs keeps going and says that the next one is new.
+        await page.reload();
+        await waitForText(page, "Kurvimestari '98  V1.0");
+        await page.waitForFunction(() => document.getElementById('message').textContent.startsWith('Uusi versio'),
+            null, { timeout: 15000 });
+        // The old version's cache goes once the new worker has taken over.
+        await page.waitForFunction(async (old) => {
+            const names = await caches.keys();
+            return names.length === 1 && names[0] !== old;
+        }, oldCache);
+
+        await context.setOffline(true);
+        await page.reload();
+        await waitForText(page, "Kurvimestari '98  V1.0");
+        const css = await page.evaluate(() => fetch('kurvimestari.css').then((response) => response.text()));
+        assert.ok(css.includes('/* a new version */'));
+    } finally {
+        await context.close();
+        server.close();
+        rmSync(folder, { recursive: true, force: true });
+    }
+});

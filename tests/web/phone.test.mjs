@@ -1,0 +1,130 @@
+// Plays the browser build on a phone with touch: the on-screen keys alone, the screen fitted to
+// both orientations, and the keys only where touch is the main input.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { devices } from 'playwright-core';
+
+import { raceDay, rowTexts, toMainMenu, useSite, waitForText } from './page.mjs';
+
+const site = useSite(before, after);
+const portrait = devices['Pixel 7'];
+const landscape = devices['Pixel 7 landscape'];
+
+// The on-screen keys; letters come from the system keyboard that their keyboard key opens,
+// which sends text into the page as a phone's keyboard does.
+const touchKeys = {
+    key: (page, key) => page.tap(`#touch button[data-key="${key}"]`),
+    text: async (page, text) => {
+        assert.equal(await page.getAttribute('#keys', 'inputmode'), 'none');
+        await page.tap('#typing');
+        assert.equal(await page.getAttribute('#keys', 'inputmode'), 'text');
+        await page.keyboard.insertText(text);
+        await page.tap('#typing');
+        assert.equal(await page.getAttribute('#keys', 'inputmode'), 'none');
+    },
+};
+
+// Where the screen and the keys are, in CSS pixels.
+function layout(page) {
+    return page.evaluate(() => {
+        const box = (element) => {
+            const { left, top, right, bottom, width, height } = element.getBoundingClientRect();
+            return { left, top, right, bottom, width, height };
+        };
+        return {
+            screen: box(document.getElementById('screen')),
+            cell: box(document.querySelector('#screen > span')),
+            keys: Array.from(document.querySelectorAll('#touch button'), box),
+            focus: document.activeElement.id,
+        };
+    });
+}
+
+function assertFits(shown, device, label) {
+    const { width, height } = device.viewport;
+    const { screen, keys } = shown;
+    assert.ok(screen.left >= 0 && screen.top >= 0 && screen.right <= width && screen.bottom <= height,
+        `${label}: the screen leaves the window: ${JSON.stringify(screen)}`);
+    // Layout keeps sixty-fourths of a pixel, so a whole device pixel may be off by that.
+    for (const value of [screen.left, screen.top, screen.width, screen.height]) {
+        const devicePixels = value * device.deviceScaleFactor;
+        assert.ok(Math.abs(devicePixels - Math.round(devicePixels)) < 0.05, `${label}: ${value}`);
+    }
+    assert.equal(keys.length, 13, label);
+    for (const key of keys) {
+        assert.ok(key.width >= 44 && key.height >= 44, `${label}: a key too small to hit: ${JSON.stringify(key)}`);
+        assert.ok(key.left >= 0 && key.top >= 0 && key.right <= width && key.bottom <= height, label);
+        const overlaps = key.left < screen.right && key.right > screen.left
+            && key.top < screen.bottom && key.bottom > screen.top;
+        assert.ok(!overlaps, `${label}: a key over the screen: ${JSON.stringify(key)}`);
+    }
+}
+
+test('a phone plays a race day with the on-screen keys alone, in both orientations', async () => {
+    const context = await site.browser.newContext({ ...portrait });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(site.url);
+
+    await toMainMenu(page, 'Pekka Päkä', touchKeys);
+    let rows = await rowTexts(page);
+    assert.equal(rows[4].slice(0, 39).trimEnd(), ' Sinun nimesi: Pekka Päkä');
+
+    // Upright the screen takes the width and the keys sit below it, at the bottom.
+    let shown = await layout(page);
+    assertFits(shown, portrait, 'portrait');
+    assert.ok(shown.screen.width >= portrait.viewport.width * 0.9, JSON.stringify(shown.screen));
+    assert.ok(shown.keys.every((key) => key.top >= shown.screen.bottom));
+    assert.ok(Math.max(...shown.keys.map((key) => key.bottom)) >= portrait.viewport.height - 16);
+    // The keys leave the focus with the game, so a keyboard still types into it.
+    assert.equal(shown.focus, 'keys');
+    await page.screenshot({ path: path.join(site.screenshots, 'phone-portrait.png') });
+
+    // Turned, the screen takes the height and the keys go to both sides.
+    await page.setViewportSize(landscape.viewport);
+    await page.waitForFunction(() => document.documentElement.classList.contains('landscape'));
+    shown = await layout(page);
+    assertFits(shown, landscape, 'landscape');
+    assert.ok(shown.screen.height >= landscape.viewport.height * 0.9, JSON.stringify(shown.screen));
+    assert.ok(shown.keys.some((key) => key.right <= shown.screen.left));
+    assert.ok(shown.keys.some((key) => key.left >= shown.screen.right));
+    await page.screenshot({ path: path.join(site.screenshots, 'phone-landscape.png') });
+
+    // With the system keyboard open the window is short, and the keys still fit under the
+    // screen.
+    const short = { ...portrait, viewport: { width: portrait.viewport.width, height: 420 } };
+    await page.setViewportSize(short.viewport);
+    await page.waitForFunction(() => !document.documentElement.classList.contains('landscape'));
+    assertFits(await layout(page), short, 'short');
+
+    await page.setViewportSize(portrait.viewport);
+    const result = await raceDay(page, touchKeys);
+    rows = await waitForText(page, ' Päivä / Vuosi:    2 / 1998');
+
+    // A screen reader heard the round's result among what came on the screen.
+    const heard = await page.locator('#said').innerText();
+    assert.ok(heard.split('\n').includes(result), `"${result}" not in:\n${heard}`);
+
+    assert.deepEqual(errors, []);
+    await context.close();
+});
+
+test('on-screen keys show where touch is the main input, or when asked for', async () => {
+    const cases = [
+        { device: { viewport: { width: 1280, height: 800 } }, query: '', shown: false },
+        { device: { viewport: { width: 1280, height: 800 } }, query: '?keys=on', shown: true },
+        { device: portrait, query: '', shown: true },
+        { device: portrait, query: '?keys=off', shown: false },
+    ];
+    for (const { device, query, shown } of cases) {
+        const context = await site.browser.newContext({ ...device });
+        const page = await context.newPage();
+        await page.goto(site.url + query);
+        await waitForText(page, 'Kurvimestari');
+        assert.equal(await page.locator('#touch').isVisible(), shown, JSON.stringify({ device, query }));
+        await context.close();
+    }
+});
