@@ -221,8 +221,9 @@ TEST_F(PictureTest, CtrlZStopsGameAndViewerAndFgBringsThePictureBack)
         EXPECT_TRUE(stopped.c_lflag & ICANON);
         // All but the job-control shell, which is the session's leader.
         for (const PtySession::Process& process : session->sessionProcesses()) {
-            if (process.pid != session->pid())
+            if (process.pid != session->pid()) {
                 EXPECT_EQ(process.state, 'T') << process.commandLine;
+            }
         }
 
         session->type("fg\n");
