@@ -10,7 +10,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <langinfo.h>
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
@@ -176,6 +175,21 @@ std::vector<std::string> programEnvironment()
     return environment;
 }
 
+// The text of a file of /proc, or nothing if the process it tells of is gone meanwhile.
+std::string procFile(const std::filesystem::path& path)
+{
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char bytes[512];
+    ssize_t count;
+    while ((count = ::read(fd, bytes, sizeof bytes)) > 0)
+        text.append(bytes, static_cast<std::size_t>(count));
+    ::close(fd);
+    return text;
+}
+
 // The processes whose parent is the game: the program it runs and, since the game is their
 // subreaper, whatever that program left behind.
 std::vector<pid_t> childProcesses()
@@ -183,12 +197,13 @@ std::vector<pid_t> childProcesses()
     std::vector<pid_t> children;
     const pid_t us = ::getpid();
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        const std::string name = entry.path().filename().string();
+    // Processes come and go while the folder is read: nothing here may throw.
+    for (std::filesystem::directory_iterator entry("/proc", error), last; !error && entry != last;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
         if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        std::ifstream file(entry.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string stat = procFile(entry->path() / "stat");
         // After the name in parentheses (which may hold anything): the state, then the parent.
         const std::size_t close = stat.rfind(')');
         if (close == std::string::npos)

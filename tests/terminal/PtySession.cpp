@@ -20,6 +20,21 @@
 
 namespace {
 
+// The text of a file of /proc, or nothing if the process it tells of is gone meanwhile.
+std::string procFile(const std::filesystem::path& path)
+{
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char bytes[512];
+    ssize_t count;
+    while ((count = ::read(fd, bytes, sizeof bytes)) > 0)
+        text.append(bytes, static_cast<std::size_t>(count));
+    ::close(fd);
+    return text;
+}
+
 long ticksOf(pid_t pid)
 {
     std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
@@ -276,12 +291,13 @@ std::vector<PtySession::Process> PtySession::sessionProcesses() const
 {
     std::vector<Process> found;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        const std::string name = entry.path().filename().string();
+    // Processes come and go while the folder is read: nothing here may throw.
+    for (std::filesystem::directory_iterator entry("/proc", error), last; !error && entry != last;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        std::ifstream file(entry.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string stat = procFile(entry->path() / "stat");
         const std::size_t end = stat.rfind(')');
         if (end == std::string::npos)
             continue;
@@ -290,9 +306,7 @@ std::vector<PtySession::Process> PtySession::sessionProcesses() const
         long parent = 0, group = 0, session = 0;
         if (!(fields >> state >> parent >> group >> session) || session != child || state == 'Z')
             continue;
-        std::ifstream arguments(entry.path() / "cmdline");
-        std::string commandLine(
-            (std::istreambuf_iterator<char>(arguments)), std::istreambuf_iterator<char>());
+        std::string commandLine = procFile(entry->path() / "cmdline");
         std::replace(commandLine.begin(), commandLine.end(), '\0', ' ');
         found.push_back({ static_cast<pid_t>(std::stol(name)), state, commandLine });
     }
