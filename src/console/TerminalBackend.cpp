@@ -187,6 +187,7 @@ TerminalSequences readSequences(int colours)
     s.carriageReturn = expanded(capability("cr"));
     s.home = expanded(capability("home"));
     s.clearToEnd = expanded(capability("el"));
+    s.clearScreen = expanded(capability("clear"));
     s.reset = expanded(capability("sgr0"));
     s.bold = expanded(capability("bold"));
     s.dim = expanded(capability("dim"));
