@@ -328,8 +328,10 @@
     }
 
     window.addEventListener('keydown', (event) => {
-        // Tab moves the focus, and a button takes its own keys.
-        if (!running || event.key === 'Tab' || event.target instanceof HTMLButtonElement)
+        // Tab moves the focus, and a button takes the keys that press it; the rest still play.
+        const pressesButton = event.target instanceof HTMLButtonElement
+            && (event.key === 'Enter' || event.key === ' ');
+        if (!running || event.key === 'Tab' || pressesButton)
             return;
         const code = keyCode(event);
         if (code === null)

@@ -131,6 +131,86 @@ bool terminalCanBeUsed(int fd)
     return usable;
 }
 
+// tputs hands the bytes of a capability, padding included, to a function without context.
+std::string* expanding = nullptr;
+
+int collectByte(int byte)
+{
+    expanding->push_back(static_cast<char>(byte));
+    return byte;
+}
+
+std::string expanded(const char* text)
+{
+    if (!text || text == reinterpret_cast<const char*>(-1))
+        return {};
+    std::string bytes;
+    expanding = &bytes;
+    tputs(text, 1, collectByte);
+    expanding = nullptr;
+    return bytes;
+}
+
+const char* capability(const char* name)
+{
+    const char* text = tigetstr(const_cast<char*>(name));
+    return text == reinterpret_cast<const char*>(-1) ? nullptr : text;
+}
+
+std::string withParameters(const char* name, int first, int second = 0)
+{
+    const char* text = capability(name);
+    return text ? expanded(tiparm(text, first, second)) : std::string();
+}
+
+// For each n from 0 to `count`: the capability with n as its parameter, plus `shift` (0 is left
+// empty where the capability moves by n).
+std::vector<std::string> counted(const char* name, int count, int shift)
+{
+    std::vector<std::string> sequences { {} };
+    for (int n = 1; n <= count; ++n)
+        sequences.push_back(withParameters(name, n + shift));
+    return sequences;
+}
+
+// The sequences of the terminal type curses has set up.
+TerminalSequences readSequences(int colours)
+{
+    TerminalSequences s;
+    for (int row = 0; row < screenRows; ++row)
+        for (int column = 0; column < screenColumns; ++column)
+            s.cursorAddress.push_back(withParameters("cup", row, column));
+    s.column = counted("hpa", screenColumns, -1);
+    s.row = counted("vpa", screenRows, -1);
+    s.right = counted("cuf", screenColumns, 0);
+    s.left = counted("cub", screenColumns, 0);
+    s.down = counted("cud", screenRows, 0);
+    s.up = counted("cuu", screenRows, 0);
+    s.right1 = expanded(capability("cuf1"));
+    s.left1 = expanded(capability("cub1"));
+    // A newline may come out as a carriage return too, so it is no move down.
+    s.down1 = expanded(capability("cud1"));
+    if (s.down1 == "\n")
+        s.down1.clear();
+    s.up1 = expanded(capability("cuu1"));
+    s.carriageReturn = expanded(capability("cr"));
+    s.home = expanded(capability("home"));
+    s.clearToEnd = expanded(capability("el"));
+    s.clearScreen = expanded(capability("clear"));
+    s.reset = expanded(capability("sgr0"));
+    s.bold = expanded(capability("bold"));
+    s.dim = expanded(capability("dim"));
+    s.reverse = expanded(capability("rev"));
+    for (int colour = 0; colour < std::min(colours, 256); ++colour) {
+        s.foreground.push_back(withParameters("setaf", colour));
+        s.background.push_back(withParameters("setab", colour));
+    }
+    s.backgroundErase = tigetflag(const_cast<char*>("bce")) > 0;
+    s.autoMargins = tigetflag(const_cast<char*>("am")) > 0;
+    s.wrapGlitch = tigetflag(const_cast<char*>("xenl")) > 0;
+    return s;
+}
+
 void drainWakePipe()
 {
     char bytes[64];
@@ -269,6 +349,7 @@ TerminalBackend::TerminalBackend(TerminalStreams streams, ::screen* curses)
         start_color();
         depth = colourDepthFor(COLORS);
     }
+    painter.emplace(readSequences(has_colors() ? COLORS : 0), depth);
     cbreak();
     noecho();
     nonl();
@@ -303,6 +384,7 @@ void TerminalBackend::leaveCurses()
 {
     if (!inCurses)
         return;
+    send(painter->release());
     endwin();
     std::fflush(streams.output);
     inCurses = false;
@@ -329,56 +411,29 @@ short TerminalBackend::colourPair(int foreground, int background)
     return pairsUsed;
 }
 
-namespace {
-
-struct Look {
-    attr_t attributes;
-    short pair;
-};
-
-} // namespace
+void TerminalBackend::send(const std::string& bytes)
+{
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t count = ::write(outputFd, bytes.data() + sent, bytes.size() - sent);
+        if (count > 0) {
+            sent += static_cast<std::size_t>(count);
+        } else if (count < 0 && errno == EINTR) {
+            continue;
+        } else if (count < 0 && errno == EAGAIN) {
+            pollfd writable { outputFd, POLLOUT, 0 };
+            ::poll(&writable, 1, -1);
+        } else {
+            return; // A terminal that hung up; the next read says so.
+        }
+    }
+}
 
 void TerminalBackend::draw()
 {
-    std::array<Look, colourCount * colourCount> looks;
-    std::array<bool, colourCount * colourCount> known {};
-    const auto lookOf = [&](const Cell& cell) -> const Look& {
-        const auto index = static_cast<std::size_t>(
-            static_cast<int>(cell.foreground) * colourCount + static_cast<int>(cell.background));
-        if (!known[index]) {
-            const TerminalColour colour = terminalColour(cell.foreground, cell.background, depth);
-            attr_t attributes = A_NORMAL;
-            if (colour.bold)
-                attributes |= A_BOLD;
-            if (colour.dim)
-                attributes |= A_DIM;
-            if (colour.reverse)
-                attributes |= A_REVERSE;
-            const short pair = depth == ColourDepth::Monochrome
-                ? 0
-                : colourPair(colour.foreground, colour.background);
-            looks[index] = { attributes, pair };
-            known[index] = true;
-        }
-        return looks[index];
-    };
-
-    std::array<cchar_t, screenColumns> row;
-    for (int r = 1; r <= screenRows; ++r) {
-        for (int c = 1; c <= screenColumns; ++c) {
-            const Cell& cell = shown.cell(r, c);
-            const Look& look = lookOf(cell);
-            const wchar_t text[2] = { static_cast<wchar_t>(cell.character), L'\0' };
-            setcchar(
-                &row[static_cast<std::size_t>(c - 1)], text, look.attributes, look.pair, nullptr);
-        }
-        mvwadd_wchnstr(stdscr, r - 1, 0, row.data(), screenColumns);
-    }
-    wmove(stdscr, shown.cursorRow - 1, std::min(shown.cursorColumn, screenColumns) - 1);
     if (!shown.cursorVisible)
         curs_set(0);
-    wnoutrefresh(stdscr);
-    doupdate();
+    send(painter->paint(shown));
     if (shown.cursorVisible)
         curs_set(1);
 }
@@ -404,12 +459,17 @@ void TerminalBackend::redraw()
 {
     clearok(curscr, TRUE);
     werase(stdscr);
-    if (tooSmall)
+    if (tooSmall) {
         drawNotice();
-    else if (hasScreen)
+        return;
+    }
+    // Curses clears the terminal (and takes it back after a hand-over); the painter draws on it.
+    wnoutrefresh(stdscr);
+    doupdate();
+    painter->cleared(depth == ColourDepth::Monochrome ? TerminalColour {}
+                                                      : TerminalColour { COLOR_WHITE, COLOR_BLACK });
+    if (hasScreen)
         draw();
-    else
-        doupdate();
 }
 
 void TerminalBackend::takeSize()
@@ -418,6 +478,7 @@ void TerminalBackend::takeSize()
     if (::ioctl(outputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
         resize_term(size.ws_row, size.ws_col);
     tooSmall = LINES < screenRows || COLS < screenColumns;
+    painter->setSize(LINES, COLS);
     redraw();
 }
 
@@ -445,6 +506,7 @@ void TerminalBackend::actOnSignals()
 
 void TerminalBackend::handOverTerminal()
 {
+    send(painter->release());
     def_prog_mode();
     endwin();
     std::fflush(streams.output);
@@ -473,7 +535,7 @@ void TerminalBackend::sendCapability(const char* name)
 
 void TerminalBackend::readInput()
 {
-    char bytes[256];
+    char bytes[4096];
     const ssize_t count = ::read(inputFd, bytes, sizeof bytes);
     if (count > 0) {
         for (const Key& key : parser.feed(std::string_view(bytes, static_cast<std::size_t>(count))))
@@ -530,8 +592,23 @@ bool TerminalBackend::waitForKey(std::optional<std::chrono::milliseconds> timeou
     }
 }
 
+void TerminalBackend::readWaitingInput()
+{
+    pollfd watched { inputFd, POLLIN, 0 };
+    if (::poll(&watched, 1, 0) != 1 || (watched.revents & POLLIN) == 0)
+        return;
+    try {
+        readInput();
+    } catch (const InputClosed&) {
+        // The end of the input is told by the next wait, which sees it again.
+    }
+}
+
 std::optional<Key> TerminalBackend::takeKey()
 {
+    // A key typed but not yet read is waiting too: a paste is taken as fast as it is read.
+    if (keys.empty())
+        readWaitingInput();
     if (keys.empty())
         return std::nullopt;
     const Key key = keys.front();

@@ -4,6 +4,7 @@
 #include "console/KeyParser.h"
 #include "console/PictureLocation.h"
 #include "console/TerminalColours.h"
+#include "console/TerminalPainter.h"
 
 #include <array>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -25,9 +27,11 @@ struct TerminalStreams {
     std::FILE* output = stdout;
 };
 
-// The player's terminal, through ncursesw. The virtual screen is drawn at the top left of the
-// terminal and sent once per present, as the changes since the last one. Keys are read from the
-// input descriptor directly and decoded here, so that a stray byte can never block the input.
+// The player's terminal. ncursesw sets it up, clears it, follows its size and gives it back;
+// the game's screen is drawn at its top left by a painter of our own over the terminal's
+// terminfo sequences, which sends once per present only the changes since the last one. Keys
+// are read from the input descriptor directly and decoded here, so that a stray byte can never
+// block the input.
 //
 // The object is the one guard of the terminal: its destructor restores the terminal however the
 // program ends. Signals only set flags that the waits act on: SIGINT, SIGTERM, SIGQUIT and SIGHUP
@@ -84,8 +88,10 @@ private:
     void takeSize();
     void redraw();
     void draw();
+    void send(const std::string& bytes);
     void drawNotice();
     void readInput();
+    void readWaitingInput();
     short colourPair(int foreground, int background);
 
     TerminalStreams streams;
@@ -96,6 +102,7 @@ private:
     bool tooSmall = false;
     ColourDepth depth = ColourDepth::Monochrome;
 
+    std::optional<TerminalPainter> painter;
     Screen shown;
     bool hasScreen = false;
     KeyParser parser;

@@ -197,6 +197,12 @@ void PtySession::type(std::string_view bytes)
     [[maybe_unused]] const ssize_t sent = ::write(master, bytes.data(), bytes.size());
 }
 
+std::size_t PtySession::typeSome(std::string_view bytes)
+{
+    const ssize_t sent = ::write(master, bytes.data(), bytes.size());
+    return sent > 0 ? static_cast<std::size_t>(sent) : 0;
+}
+
 void PtySession::scribble(std::string_view bytes)
 {
     vterm_input_write(terminal, bytes.data(), bytes.size());

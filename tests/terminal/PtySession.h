@@ -35,6 +35,8 @@ public:
     PtySession& operator=(const PtySession&) = delete;
 
     void type(std::string_view bytes);
+    // Types as much of `bytes` as the terminal takes now; returns how much that was.
+    std::size_t typeSome(std::string_view bytes);
     void resize(int rows, int columns);
     // Shows `bytes` on the emulated screen as if some other program had written them.
     void scribble(std::string_view bytes);
