@@ -230,10 +230,17 @@
             lineDown += 1;
         const fontSize = Math.min(cellWidth / advance(), cellHeight / 1.2);
         const px = (devicePixels) => devicePixels / ratio + 'px';
-        frame.style.setProperty('--cell-width', px(cellWidth));
-        frame.style.setProperty('--cell-height', px(cellHeight));
-        frame.style.setProperty('--line-across', px(lineAcross));
-        frame.style.setProperty('--font-size', px(Math.floor(fontSize * 4) / 4));
+        // The screen is laid out in device pixels and scaled down to the page's, so that every
+        // cell edge falls on a device pixel at any scale: layout keeps sixty-fourths of a pixel,
+        // which cannot hold a cell of 23 device pixels at a phone's 2.625.
+        frame.style.setProperty('--cell-width', cellWidth + 'px');
+        frame.style.setProperty('--cell-height', cellHeight + 'px');
+        frame.style.setProperty('--line-across', lineAcross + 'px');
+        frame.style.setProperty('--font-size', Math.floor(fontSize * 4) / 4 + 'px');
+        frame.style.transform = ratio === 1 ? '' : `scale(${1 / ratio})`;
+        // What follows the screen takes it at its scaled size.
+        frame.style.marginRight = ratio === 1 ? '' : `${(cellWidth * columns) / ratio - cellWidth * columns}px`;
+        frame.style.marginBottom = ratio === 1 ? '' : `${(cellHeight * rows) / ratio - cellHeight * rows}px`;
         // The screen starts on a whole device pixel too, or every cell edge would blur.
         const left = Math.floor((window.innerWidth * ratio - cellWidth * columns) / 2);
         const top = Math.max(0, Math.floor((areaHeight * ratio - cellHeight * rows
@@ -321,8 +328,10 @@
     }
 
     window.addEventListener('keydown', (event) => {
-        // Tab moves the focus, and a button takes its own keys.
-        if (!running || event.key === 'Tab' || event.target instanceof HTMLButtonElement)
+        // Tab moves the focus, and a button takes the keys that press it; the rest still play.
+        const pressesButton = event.target instanceof HTMLButtonElement
+            && (event.key === 'Enter' || event.key === ' ');
+        if (!running || event.key === 'Tab' || pressesButton)
             return;
         const code = keyCode(event);
         if (code === null)

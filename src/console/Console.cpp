@@ -114,43 +114,48 @@ std::string Console::readOneLine(std::string_view prompt, Mark mark)
         = (screenRows - cells.cursorRow) * screenColumns + (screenColumns - cells.cursorColumn + 1);
 
     std::u32string typed;
+    present(true);
     for (;;) {
-        present(true);
-        std::optional<Key> key = backend.takeKey();
-        if (!key) {
-            backend.waitForKey(std::nullopt);
-            continue;
-        }
-        switch (key->kind) {
-        case Key::Kind::Enter: {
-            endLine();
-            std::string line;
-            for (char32_t c : typed)
-                appendUtf8(line, c);
-            return line;
-        }
-        case Key::Kind::Backspace:
-            if (!typed.empty()) {
-                typed.pop_back();
-                if (cells.cursorColumn > 1) {
-                    --cells.cursorColumn;
-                } else {
-                    --cells.cursorRow;
-                    cells.cursorColumn = screenColumns;
+        // Every key already waiting is taken before the screen is brought up to date, so that
+        // a paste costs one update, not one for each of its keys.
+        bool taken = false;
+        while (std::optional<Key> key = backend.takeKey()) {
+            taken = true;
+            switch (key->kind) {
+            case Key::Kind::Enter: {
+                endLine();
+                std::string line;
+                for (char32_t c : typed)
+                    appendUtf8(line, c);
+                return line;
+            }
+            case Key::Kind::Backspace:
+                if (!typed.empty()) {
+                    typed.pop_back();
+                    if (cells.cursorColumn > 1) {
+                        --cells.cursorColumn;
+                    } else {
+                        --cells.cursorRow;
+                        cells.cursorColumn = screenColumns;
+                    }
+                    cells.cell(cells.cursorRow, cells.cursorColumn)
+                        = Cell { U' ', currentForeground, currentBackground };
                 }
-                cells.cell(cells.cursorRow, cells.cursorColumn)
-                    = Cell { U' ', currentForeground, currentBackground };
+                break;
+            case Key::Kind::Character:
+                // A key without room is dropped, and costs nothing.
+                if (isTypeable(key->character) && static_cast<int>(typed.size()) < room) {
+                    typed += key->character;
+                    put(key->character);
+                }
+                break;
+            case Key::Kind::Other:
+                break;
             }
-            break;
-        case Key::Kind::Character:
-            if (isTypeable(key->character) && static_cast<int>(typed.size()) < room) {
-                typed += key->character;
-                put(key->character);
-            }
-            break;
-        case Key::Kind::Other:
-            break;
         }
+        if (taken)
+            present(true);
+        backend.waitForKey(std::nullopt);
     }
 }
 

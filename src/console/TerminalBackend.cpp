@@ -9,11 +9,14 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <langinfo.h>
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 #include <poll.h>
+#include <sstream>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -37,15 +40,21 @@ volatile std::sig_atomic_t resized = 0; // or continued: either way all is drawn
 int wakeRead = -1;
 int wakeWrite = -1;
 bool backendOpen = false;
+std::FILE* terminalOutput = nullptr; // for tputs, which knows no other place to write
 
-constexpr std::array handledSignals { SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGTSTP, SIGWINCH,
-    SIGCONT };
+// How long a program being ended may take to go before it is killed.
+constexpr std::chrono::milliseconds endingGrace { 300 };
+
+constexpr std::array handledSignals { SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGTSTP, SIGWINCH, SIGCONT,
+    SIGCHLD };
 std::array<struct sigaction, handledSignals.size()> previousActions;
 
 void onSignal(int number)
 {
     const int savedErrno = errno;
-    if (number == SIGWINCH || number == SIGCONT)
+    if (number == SIGCHLD)
+        ; // A program run ended or stopped: only the wake-up counts.
+    else if (number == SIGWINCH || number == SIGCONT)
         resized = 1; // A stop we did not see coming may have left anything on the terminal.
     else if (number == SIGTSTP)
         suspendRequested = 1;
@@ -122,10 +131,170 @@ bool terminalCanBeUsed(int fd)
     return usable;
 }
 
+// tputs hands the bytes of a capability, padding included, to a function without context.
+std::string* expanding = nullptr;
+
+int collectByte(int byte)
+{
+    expanding->push_back(static_cast<char>(byte));
+    return byte;
+}
+
+std::string expanded(const char* text)
+{
+    if (!text || text == reinterpret_cast<const char*>(-1))
+        return {};
+    std::string bytes;
+    expanding = &bytes;
+    tputs(text, 1, collectByte);
+    expanding = nullptr;
+    return bytes;
+}
+
+const char* capability(const char* name)
+{
+    const char* text = tigetstr(const_cast<char*>(name));
+    return text == reinterpret_cast<const char*>(-1) ? nullptr : text;
+}
+
+std::string withParameters(const char* name, int first, int second = 0)
+{
+    const char* text = capability(name);
+    return text ? expanded(tiparm(text, first, second)) : std::string();
+}
+
+// For each n from 0 to `count`: the capability with n as its parameter, plus `shift` (0 is left
+// empty where the capability moves by n).
+std::vector<std::string> counted(const char* name, int count, int shift)
+{
+    std::vector<std::string> sequences { {} };
+    for (int n = 1; n <= count; ++n)
+        sequences.push_back(withParameters(name, n + shift));
+    return sequences;
+}
+
+// The sequences of the terminal type curses has set up.
+TerminalSequences readSequences(int colours)
+{
+    TerminalSequences s;
+    for (int row = 0; row < screenRows; ++row)
+        for (int column = 0; column < screenColumns; ++column)
+            s.cursorAddress.push_back(withParameters("cup", row, column));
+    s.column = counted("hpa", screenColumns, -1);
+    s.row = counted("vpa", screenRows, -1);
+    s.right = counted("cuf", screenColumns, 0);
+    s.left = counted("cub", screenColumns, 0);
+    s.down = counted("cud", screenRows, 0);
+    s.up = counted("cuu", screenRows, 0);
+    s.right1 = expanded(capability("cuf1"));
+    s.left1 = expanded(capability("cub1"));
+    // A newline may come out as a carriage return too, so it is no move down.
+    s.down1 = expanded(capability("cud1"));
+    if (s.down1 == "\n")
+        s.down1.clear();
+    s.up1 = expanded(capability("cuu1"));
+    s.carriageReturn = expanded(capability("cr"));
+    s.home = expanded(capability("home"));
+    s.clearToEnd = expanded(capability("el"));
+    s.clearScreen = expanded(capability("clear"));
+    s.reset = expanded(capability("sgr0"));
+    s.bold = expanded(capability("bold"));
+    s.dim = expanded(capability("dim"));
+    s.reverse = expanded(capability("rev"));
+    for (int colour = 0; colour < std::min(colours, 256); ++colour) {
+        s.foreground.push_back(withParameters("setaf", colour));
+        s.background.push_back(withParameters("setab", colour));
+    }
+    s.backgroundErase = tigetflag(const_cast<char*>("bce")) > 0;
+    s.autoMargins = tigetflag(const_cast<char*>("am")) > 0;
+    s.wrapGlitch = tigetflag(const_cast<char*>("xenl")) > 0;
+    return s;
+}
+
 void drainWakePipe()
 {
     char bytes[64];
     while (::read(wakeRead, bytes, sizeof bytes) > 0) { }
+}
+
+// Stops the game as the shell's Ctrl-Z would have; returns once the shell continues it. A
+// process group without a shell to continue it is not stopped by the kernel at all, and simply
+// goes on.
+void stopAsTheShellAsked()
+{
+    struct sigaction stop { };
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction ours { };
+    ::sigaction(SIGTSTP, &stop, &ours);
+    ::raise(SIGTSTP);
+    ::sigaction(SIGTSTP, &ours, nullptr);
+}
+
+int putToTerminal(int character)
+{
+    return std::fputc(character, terminalOutput);
+}
+
+bool startsWith(std::string_view text, std::string_view start)
+{
+    return text.substr(0, start.size()) == start;
+}
+
+// The game's environment, but with the character type the game itself uses: the terminal was
+// found to take UTF-8, whatever the player's locale says, and so it does from the program.
+std::vector<std::string> programEnvironment()
+{
+    const char* all = std::getenv("LC_ALL");
+    const std::string variable = all != nullptr && *all != '\0' ? "LC_ALL=" : "LC_CTYPE=";
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        if (!startsWith(*entry, variable))
+            environment.emplace_back(*entry);
+    environment.push_back(variable + std::setlocale(LC_CTYPE, nullptr));
+    return environment;
+}
+
+// The text of a file of /proc, or nothing if the process it tells of is gone meanwhile.
+std::string procFile(const std::filesystem::path& path)
+{
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char bytes[512];
+    ssize_t count;
+    while ((count = ::read(fd, bytes, sizeof bytes)) > 0)
+        text.append(bytes, static_cast<std::size_t>(count));
+    ::close(fd);
+    return text;
+}
+
+// The processes whose parent is the game: the program it runs and, since the game is their
+// subreaper, whatever that program left behind.
+std::vector<pid_t> childProcesses()
+{
+    std::vector<pid_t> children;
+    const pid_t us = ::getpid();
+    std::error_code error;
+    // Processes come and go while the folder is read: nothing here may throw.
+    for (std::filesystem::directory_iterator entry("/proc", error), last; !error && entry != last;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string stat = procFile(entry->path() / "stat");
+        // After the name in parentheses (which may hold anything): the state, then the parent.
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(close + 1));
+        char state = 0;
+        long parent = 0;
+        if (fields >> state >> parent && parent == us && state != 'Z')
+            children.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return children;
 }
 
 } // namespace
@@ -166,6 +335,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(
         return nullptr;
     }
     backendOpen = true;
+    terminalOutput = streams.output;
     return std::unique_ptr<TerminalBackend>(new TerminalBackend(streams, curses));
 }
 
@@ -179,6 +349,7 @@ TerminalBackend::TerminalBackend(TerminalStreams streams, ::screen* curses)
         start_color();
         depth = colourDepthFor(COLORS);
     }
+    painter.emplace(readSequences(has_colors() ? COLORS : 0), depth);
     cbreak();
     noecho();
     nonl();
@@ -205,6 +376,7 @@ TerminalBackend::~TerminalBackend()
     ::close(wakeWrite);
     wakeRead = -1;
     wakeWrite = -1;
+    terminalOutput = nullptr;
     backendOpen = false;
 }
 
@@ -212,6 +384,7 @@ void TerminalBackend::leaveCurses()
 {
     if (!inCurses)
         return;
+    send(painter->release());
     endwin();
     std::fflush(streams.output);
     inCurses = false;
@@ -238,56 +411,29 @@ short TerminalBackend::colourPair(int foreground, int background)
     return pairsUsed;
 }
 
-namespace {
-
-struct Look {
-    attr_t attributes;
-    short pair;
-};
-
-} // namespace
+void TerminalBackend::send(const std::string& bytes)
+{
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t count = ::write(outputFd, bytes.data() + sent, bytes.size() - sent);
+        if (count > 0) {
+            sent += static_cast<std::size_t>(count);
+        } else if (count < 0 && errno == EINTR) {
+            continue;
+        } else if (count < 0 && errno == EAGAIN) {
+            pollfd writable { outputFd, POLLOUT, 0 };
+            ::poll(&writable, 1, -1);
+        } else {
+            return; // A terminal that hung up; the next read says so.
+        }
+    }
+}
 
 void TerminalBackend::draw()
 {
-    std::array<Look, colourCount * colourCount> looks;
-    std::array<bool, colourCount * colourCount> known {};
-    const auto lookOf = [&](const Cell& cell) -> const Look& {
-        const auto index = static_cast<std::size_t>(
-            static_cast<int>(cell.foreground) * colourCount + static_cast<int>(cell.background));
-        if (!known[index]) {
-            const TerminalColour colour = terminalColour(cell.foreground, cell.background, depth);
-            attr_t attributes = A_NORMAL;
-            if (colour.bold)
-                attributes |= A_BOLD;
-            if (colour.dim)
-                attributes |= A_DIM;
-            if (colour.reverse)
-                attributes |= A_REVERSE;
-            const short pair = depth == ColourDepth::Monochrome
-                ? 0
-                : colourPair(colour.foreground, colour.background);
-            looks[index] = { attributes, pair };
-            known[index] = true;
-        }
-        return looks[index];
-    };
-
-    std::array<cchar_t, screenColumns> row;
-    for (int r = 1; r <= screenRows; ++r) {
-        for (int c = 1; c <= screenColumns; ++c) {
-            const Cell& cell = shown.cell(r, c);
-            const Look& look = lookOf(cell);
-            const wchar_t text[2] = { static_cast<wchar_t>(cell.character), L'\0' };
-            setcchar(
-                &row[static_cast<std::size_t>(c - 1)], text, look.attributes, look.pair, nullptr);
-        }
-        mvwadd_wchnstr(stdscr, r - 1, 0, row.data(), screenColumns);
-    }
-    wmove(stdscr, shown.cursorRow - 1, std::min(shown.cursorColumn, screenColumns) - 1);
     if (!shown.cursorVisible)
         curs_set(0);
-    wnoutrefresh(stdscr);
-    doupdate();
+    send(painter->paint(shown));
     if (shown.cursorVisible)
         curs_set(1);
 }
@@ -313,12 +459,17 @@ void TerminalBackend::redraw()
 {
     clearok(curscr, TRUE);
     werase(stdscr);
-    if (tooSmall)
+    if (tooSmall) {
         drawNotice();
-    else if (hasScreen)
+        return;
+    }
+    // Curses clears the terminal (and takes it back after a hand-over); the painter draws on it.
+    wnoutrefresh(stdscr);
+    doupdate();
+    painter->cleared(depth == ColourDepth::Monochrome ? TerminalColour {}
+                                                      : TerminalColour { COLOR_WHITE, COLOR_BLACK });
+    if (hasScreen)
         draw();
-    else
-        doupdate();
 }
 
 void TerminalBackend::takeSize()
@@ -327,6 +478,7 @@ void TerminalBackend::takeSize()
     if (::ioctl(outputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
         resize_term(size.ws_row, size.ws_col);
     tooSmall = LINES < screenRows || COLS < screenColumns;
+    painter->setSize(LINES, COLS);
     redraw();
 }
 
@@ -352,23 +504,16 @@ void TerminalBackend::actOnSignals()
     }
 }
 
-struct sigaction TerminalBackend::handOverTerminal()
+void TerminalBackend::handOverTerminal()
 {
+    send(painter->release());
     def_prog_mode();
     endwin();
     std::fflush(streams.output);
-    // While the terminal is handed over, Ctrl-Z stops the game as a shell would stop it.
-    struct sigaction stop { };
-    stop.sa_handler = SIG_DFL;
-    sigemptyset(&stop.sa_mask);
-    struct sigaction ours { };
-    ::sigaction(SIGTSTP, &stop, &ours);
-    return ours;
 }
 
-void TerminalBackend::takeBackTerminal(const struct sigaction& ours)
+void TerminalBackend::takeBackTerminal()
 {
-    ::sigaction(SIGTSTP, &ours, nullptr);
     reset_prog_mode();
     resized = 0;
     takeSize(); // Someone else drew on the terminal, so all of the screen is sent again.
@@ -376,16 +521,21 @@ void TerminalBackend::takeBackTerminal(const struct sigaction& ours)
 
 void TerminalBackend::suspend()
 {
-    const struct sigaction ours = handOverTerminal();
-    // Stops here until the shell continues us. A process group without a shell to continue it
-    // is not stopped by the kernel at all, and simply goes on.
-    ::raise(SIGTSTP);
-    takeBackTerminal(ours);
+    handOverTerminal();
+    stopAsTheShellAsked();
+    takeBackTerminal();
+}
+
+void TerminalBackend::sendCapability(const char* name)
+{
+    const char* text = tigetstr(const_cast<char*>(name));
+    if (text != nullptr && text != reinterpret_cast<char*>(-1))
+        tputs(text, 1, putToTerminal);
 }
 
 void TerminalBackend::readInput()
 {
-    char bytes[256];
+    char bytes[4096];
     const ssize_t count = ::read(inputFd, bytes, sizeof bytes);
     if (count > 0) {
         for (const Key& key : parser.feed(std::string_view(bytes, static_cast<std::size_t>(count))))
@@ -442,8 +592,23 @@ bool TerminalBackend::waitForKey(std::optional<std::chrono::milliseconds> timeou
     }
 }
 
+void TerminalBackend::readWaitingInput()
+{
+    pollfd watched { inputFd, POLLIN, 0 };
+    if (::poll(&watched, 1, 0) != 1 || (watched.revents & POLLIN) == 0)
+        return;
+    try {
+        readInput();
+    } catch (const InputClosed&) {
+        // The end of the input is told by the next wait, which sees it again.
+    }
+}
+
 std::optional<Key> TerminalBackend::takeKey()
 {
+    // A key typed but not yet read is waiting too: a paste is taken as fast as it is read.
+    if (keys.empty())
+        readWaitingInput();
     if (keys.empty())
         return std::nullopt;
     const Key key = keys.front();
@@ -467,28 +632,143 @@ bool TerminalBackend::runCommand(const std::vector<std::string>& arguments)
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    const std::vector<std::string> environment = programEnvironment();
+    std::vector<char*> envp;
+    for (const std::string& variable : environment)
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
 
-    const struct sigaction ours = handOverTerminal();
+    // Whatever the program starts and leaves behind comes to us, to be ended with it.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    handOverTerminal();
     bool succeeded = false;
-    const pid_t child = ::fork();
-    if (child == 0) {
+    const pid_t program = ::fork();
+    if (program == 0) {
         for (int number : handledSignals)
             ::signal(number, SIG_DFL);
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::execvp(argv[0], argv.data());
+        ::execvpe(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
-    if (child > 0) {
-        int status = 0;
-        pid_t ended;
-        do
-            ended = ::waitpid(child, &status, 0);
-        while (ended < 0 && errno == EINTR);
-        succeeded = ended == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    takeBackTerminal(ours);
+    if (program > 0)
+        succeeded = waitForProgram(program);
+    takeBackTerminal();
     actOnSignals();
     return succeeded;
+}
+
+bool TerminalBackend::waitForProgram(pid_t program)
+{
+    bool hungUp = false;
+    for (;;) {
+        int status = 0;
+        const pid_t ended = ::waitpid(program, &status, WNOHANG);
+        if (ended == program) {
+            endLeftovers(-1); // A program has no business leaving anything running on our terminal.
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        if (ended < 0 && errno != EINTR)
+            return false;
+        if (quitSignal != 0 || hungUp) {
+            endLeftovers(program);
+            // It may have been stopped in the middle of a sequence, or in colour.
+            std::fputs("\x18", streams.output);
+            sendCapability("sgr0");
+            std::fflush(streams.output);
+            throw InputClosed(quitSignal != 0 ? 128 + quitSignal : hangupStatus);
+        }
+        if (suspendRequested != 0) {
+            suspendRequested = 0;
+            suspendWithProgram(program);
+            continue;
+        }
+        // A signal, or the program's end (SIGCHLD), writes to the wake pipe. The terminal is
+        // only watched for a hangup: its input belongs to the program.
+        pollfd watched[2] = { { wakeRead, POLLIN, 0 }, { inputFd, 0, 0 } };
+        if (::poll(watched, 2, -1) > 0) {
+            if (watched[0].revents != 0)
+                drainWakePipe();
+            if ((watched[1].revents & (POLLHUP | POLLERR)) != 0)
+                hungUp = true;
+        }
+    }
+}
+
+void TerminalBackend::endLeftovers(pid_t program)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto politeUntil = Clock::now() + endingGrace;
+    // Should /proc be missing, what cannot be found cannot hold up the game's end for long.
+    const auto givenUpAt = politeUntil + std::chrono::seconds(1);
+    std::vector<pid_t> told;
+    for (;;) {
+        pid_t reaped = 0;
+        while ((reaped = ::waitpid(-1, nullptr, WNOHANG)) > 0)
+            if (reaped == program)
+                program = -1;
+        if (reaped < 0 && errno == ECHILD)
+            return; // none left
+        const auto now = Clock::now();
+        if (now >= givenUpAt)
+            return;
+        std::vector<pid_t> left = childProcesses();
+        if (program > 0 && std::find(left.begin(), left.end(), program) == left.end())
+            left.push_back(program);
+        for (const pid_t child : left) {
+            if (now >= politeUntil) {
+                ::kill(child, SIGKILL);
+            } else if (std::find(told.begin(), told.end(), child) == told.end()) {
+                told.push_back(child);
+                ::kill(child, SIGTERM);
+                ::kill(child, SIGCONT); // A stopped process acts on nothing else.
+            }
+        }
+        // An end of a child of ours wakes us through SIGCHLD; a scan now and then finds what
+        // comes to us from further down, such as the children of a grandchild just ended.
+        const auto wait = now < politeUntil
+            ? std::chrono::ceil<std::chrono::milliseconds>(politeUntil - now)
+            : std::chrono::milliseconds(50);
+        pollfd watched { wakeRead, POLLIN, 0 };
+        if (::poll(&watched, 1, static_cast<int>(std::min<long long>(wait.count(), 50))) > 0)
+            drainWakePipe();
+    }
+}
+
+void TerminalBackend::suspendWithProgram(pid_t program)
+{
+    // Ctrl-Z reached the program too, but it may ignore it: it is stopped for sure, and the
+    // terminal is taken from it only once it can no longer write.
+    ::kill(program, SIGSTOP);
+    siginfo_t info {};
+    while (::waitid(P_PID, static_cast<id_t>(program), &info, WSTOPPED | WEXITED | WNOWAIT) < 0
+        && errno == EINTR)
+        if (quitSignal != 0)
+            return;
+    if (info.si_code != CLD_STOPPED) {
+        suspendRequested = 1; // It ended: the game stops on its own after taking back the terminal.
+        return;
+    }
+    termios programModes {};
+    const bool modesKnown = ::tcgetattr(outputFd, &programModes) == 0;
+    // The shell gets the terminal as it expects it: whatever the program was writing ended,
+    // its screen left, the cursor shown and the shell's modes.
+    std::fputs("\x18", streams.output);
+    sendCapability("sgr0");
+    sendCapability("rmcup");
+    sendCapability("cnorm");
+    std::fflush(streams.output);
+    reset_shell_mode();
+
+    stopAsTheShellAsked();
+
+    if (modesKnown)
+        ::tcsetattr(outputFd, TCSADRAIN, &programModes);
+    sendCapability("smcup");
+    sendCapability("civis"); // A picture has no cursor.
+    std::fflush(streams.output);
+    ::kill(program, SIGCONT);
+    // The program draws its screen again as after a change of size, which it may well be.
+    ::kill(program, SIGWINCH);
 }

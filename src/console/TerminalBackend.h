@@ -4,6 +4,7 @@
 #include "console/KeyParser.h"
 #include "console/PictureLocation.h"
 #include "console/TerminalColours.h"
+#include "console/TerminalPainter.h"
 
 #include <array>
 #include <csignal>
@@ -11,8 +12,10 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -24,14 +27,18 @@ struct TerminalStreams {
     std::FILE* output = stdout;
 };
 
-// The player's terminal, through ncursesw. The virtual screen is drawn at the top left of the
-// terminal and sent once per present, as the changes since the last one. Keys are read from the
-// input descriptor directly and decoded here, so that a stray byte can never block the input.
+// The player's terminal. ncursesw sets it up, clears it, follows its size and gives it back;
+// the game's screen is drawn at its top left by a painter of our own over the terminal's
+// terminfo sequences, which sends once per present only the changes since the last one. Keys
+// are read from the input descriptor directly and decoded here, so that a stray byte can never
+// block the input.
 //
 // The object is the one guard of the terminal: its destructor restores the terminal however the
 // program ends. Signals only set flags that the waits act on: SIGINT, SIGTERM, SIGQUIT and SIGHUP
-// end the game (waitForKey and runCommand throw InputClosed with 128 + the signal's number),
-// SIGTSTP suspends it, and SIGWINCH or SIGCONT redraw it. Only one may exist at a time.
+// end the game (waitForKey and showPicture throw InputClosed with 128 + the signal's number),
+// SIGTSTP suspends it, and SIGWINCH or SIGCONT redraw it. The waits act on them at once, also
+// while the viewer shows a picture: the viewer is then stopped and continued with the game, and
+// ended with it, by force if it will not go. Only one may exist at a time.
 class TerminalBackend : public ConsoleBackend {
 public:
     // Takes over the terminal. Without a usable terminal (unknown type, no UTF-8 locale) returns
@@ -60,20 +67,31 @@ private:
     TerminalBackend(TerminalStreams streams, ::screen* curses);
 
     // Runs a program from its argument vector (no shell) and waits for it to end, the terminal
-    // handed over to it meanwhile. Returns whether it ran and succeeded.
+    // handed over to it meanwhile, with the game's character type. Returns whether it ran and
+    // succeeded; whatever it leaves running is ended.
     bool runCommand(const std::vector<std::string>& arguments);
+    // Waits for the program while acting on signals and a hangup: a stop stops it too, and an
+    // end of the game ends it (and throws InputClosed). Returns whether it succeeded.
+    bool waitForProgram(pid_t program);
+    // Ends every process of ours: SIGTERM, then SIGKILL after a short grace, each reaped.
+    // `program` is the one run, if it has not ended yet, else -1.
+    void endLeftovers(pid_t program);
+    void suspendWithProgram(pid_t program);
+    void sendCapability(const char* name);
     void startCurses();
     void leaveCurses();
     void actOnSignals();
-    // Leaves curses mode for another program or a stop; Ctrl-Z then stops the game itself.
-    struct sigaction handOverTerminal();
-    void takeBackTerminal(const struct sigaction& ours);
+    // Leaves curses mode for another program or a stop, and takes it back afterwards.
+    void handOverTerminal();
+    void takeBackTerminal();
     void suspend();
     void takeSize();
     void redraw();
     void draw();
+    void send(const std::string& bytes);
     void drawNotice();
     void readInput();
+    void readWaitingInput();
     short colourPair(int foreground, int background);
 
     TerminalStreams streams;
@@ -84,6 +102,7 @@ private:
     bool tooSmall = false;
     ColourDepth depth = ColourDepth::Monochrome;
 
+    std::optional<TerminalPainter> painter;
     Screen shown;
     bool hasScreen = false;
     KeyParser parser;

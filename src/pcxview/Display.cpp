@@ -89,15 +89,16 @@ ChafaCanvasMode coloursByName(ChafaTermInfo* info)
 #endif
 }
 
-// Symbols take as many colours as the terminfo entry gives, as the game's own screens do, and
-// any colour where the terminal answered so or COLORTERM says so.
+// Symbols take any colour where the terminal answered so, whatever its name (xterm is often
+// named for 8 colours), or where COLORTERM says so of a terminal with 256; else as many colours
+// as the terminfo entry gives, as the game's own screens do.
 ChafaCanvasMode symbolColours(ChafaTermInfo* info, bool answeredAnyColour)
 {
     const std::optional<int> colours = terminfoColours();
     const char* colourTerm = std::getenv("COLORTERM");
     const std::string_view direct = colourTerm == nullptr ? "" : colourTerm;
-    if ((answeredAnyColour || direct == "truecolor" || direct == "24bit")
-        && colours.value_or(256) >= 256)
+    if (answeredAnyColour
+        || ((direct == "truecolor" || direct == "24bit") && colours.value_or(256) >= 256))
         return CHAFA_CANVAS_MODE_TRUECOLOR;
     if (!colours)
         return coloursByName(info);
@@ -151,7 +152,8 @@ TerminalHold::TerminalHold()
     if (::tcgetattr(STDIN_FILENO, &saved) != 0)
         return;
     termios raw = saved;
-    raw.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG | IEXTEN);
+    // ISIG stays: Ctrl-C and Ctrl-Z are signals to the whole foreground job, never keys.
+    raw.c_lflag &= ~tcflag_t(ICANON | ECHO | IEXTEN);
     raw.c_iflag &= ~tcflag_t(IXON | ICRNL);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
@@ -207,7 +209,6 @@ Drawing findDrawing(PictureSetting setting)
     case PictureSetting::Sixel:
         return { Graphics::Sixel };
     case PictureSetting::Symbols:
-        return { Graphics::Symbols };
     case PictureSetting::Auto:
     case PictureSetting::Off:
         break;
@@ -215,7 +216,10 @@ Drawing findDrawing(PictureSetting setting)
     const Surroundings surroundings = Surroundings::ofThisProcess();
     if (!worthAsking(surroundings))
         return { Graphics::Symbols };
+    // Symbols chosen still take any colour where the terminal does.
     const TerminalAnswers answers = askTerminal();
+    if (setting == PictureSetting::Symbols)
+        return { Graphics::Symbols, answers.anyColour };
     return { chooseGraphics(answers, surroundings), answers.anyColour };
 }
 
@@ -225,9 +229,9 @@ void drawPicture(const Picture& picture, const Drawing& drawing)
     const TerminalSize size = terminalSize();
 
     ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
-    // The name may not tell of the pixels that the terminal answered for.
+    // The name may not tell of the pixels or colours that the terminal answered for.
     ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
-    if (graphics != Graphics::Symbols)
+    if (graphics != Graphics::Symbols || drawing.anyColour)
         chafa_term_info_supplement(info, fallback);
     chafa_term_info_unref(fallback);
     // Pixels carry their own palette; the terminal's text colours matter only for symbols.

@@ -2,6 +2,7 @@
 
 #include "console/HeadlessBackend.h"
 
+#include <deque>
 #include <gtest/gtest.h>
 
 struct ConsoleTest : ::testing::Test {
@@ -90,8 +91,8 @@ TEST_F(ConsoleTest, ReadLineEchoesAndEditsInTheCurrentColour)
     console.setColour(Colour::LightMagenta);
     backend.pressKeys("ab\bcä\n");
     EXPECT_EQ(console.readLine("", Mark::Question), "acä");
-    EXPECT_EQ(backend.screen().rowText(1), "? acä");
-    EXPECT_EQ(backend.screen().cell(1, 4).foreground, Colour::LightMagenta);
+    EXPECT_EQ(console.screen().rowText(1), "? acä");
+    EXPECT_EQ(console.screen().cell(1, 4).foreground, Colour::LightMagenta);
     EXPECT_EQ(console.screen().cursorRow, 2);
     EXPECT_EQ(console.screen().cursorColumn, 1);
 }
@@ -105,7 +106,7 @@ TEST_F(ConsoleTest, ReadLineIgnoresKeysThatAreNotText)
     backend.pressKey(Key::text(U'\u4E2D'));
     backend.pressKeys("q\n");
     EXPECT_EQ(console.readLine("Valintani : "), "q");
-    EXPECT_EQ(backend.screen().rowText(1), "Valintani : q");
+    EXPECT_EQ(console.screen().rowText(1), "Valintani : q");
 }
 
 TEST_F(ConsoleTest, EnterAloneGivesTheEmptyText)
@@ -169,4 +170,59 @@ TEST_F(ConsoleTest, WaitKeyShowsTheScreenAndTakesAnyKey)
     EXPECT_EQ(console.waitKey(), Key::other());
     EXPECT_EQ(backend.screen().rowText(1), "shown");
     EXPECT_THROW(console.waitKey(), InputClosed);
+}
+
+namespace {
+
+// Keys come in bursts, as from a paste: each wait brings the next one.
+struct BurstBackend : ConsoleBackend {
+    void present(const Screen& screen) override
+    {
+        last = screen;
+        ++presents;
+    }
+    bool waitForKey(std::optional<std::chrono::milliseconds>) override
+    {
+        shownAtWaits.push_back(last.rowText(25));
+        if (next == bursts.size())
+            throw InputClosed(0);
+        for (char c : bursts[next++])
+            keys.push_back(c == '\n' ? Key::enter() : Key::text(static_cast<char32_t>(c)));
+        return true;
+    }
+    std::optional<Key> takeKey() override
+    {
+        if (keys.empty())
+            return std::nullopt;
+        const Key key = keys.front();
+        keys.pop_front();
+        return key;
+    }
+    bool showPicture(std::string_view, std::chrono::seconds) override { return false; }
+
+    std::vector<std::string> bursts;
+    std::size_t next = 0;
+    std::deque<Key> keys;
+    Screen last;
+    int presents = 0;
+    std::vector<std::string> shownAtWaits;
+};
+
+} // namespace
+
+TEST(ConsoleBursts, ReadLineTakesEveryWaitingKeyBeforeItShowsTheScreen)
+{
+    BurstBackend backend;
+    // Room for 15 characters after the prompt: the burst of twenty fills it and the rest is
+    // dropped.
+    backend.bursts = { "Rallia", std::string(20, 'x'), "\n" };
+    Console console { backend };
+    console.locate(25, 60);
+    EXPECT_EQ(console.readLine("Nimi? "), "Rallia" + std::string(9, 'x'));
+    // One update before each wait, showing all that came before it.
+    EXPECT_EQ(backend.presents, 3);
+    const std::vector<std::string> shown { std::string(59, ' ') + "Nimi?",
+        std::string(59, ' ') + "Nimi? Rallia",
+        std::string(59, ' ') + "Nimi? Rallia" + std::string(9, 'x') };
+    EXPECT_EQ(backend.shownAtWaits, shown);
 }

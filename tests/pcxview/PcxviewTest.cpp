@@ -64,10 +64,18 @@ struct PcxviewTest : ::testing::Test {
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
 
+        // Without the player's choice of pictures, which could turn them off.
+        std::vector<char*> environment;
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            if (!std::string_view(*variable).starts_with("KURVIMESTARI_PICTURES="))
+                environment.push_back(*variable);
+        }
+        environment.push_back(nullptr);
+
         Finished result;
         pid_t child = 0;
         const int spawned
-            = posix_spawn(&child, PCXVIEW_PATH, &actions, nullptr, argv.data(), environ);
+            = posix_spawn(&child, PCXVIEW_PATH, &actions, nullptr, argv.data(), environment.data());
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0)
             return result;

@@ -346,3 +346,40 @@ TEST_F(ProbeTest, AStopFromOutsideRedrawsWhenContinued)
     EXPECT_TRUE(probe->waitForRow(1, "Ääkköset: äöå ÄÖÅ"));
     EXPECT_TRUE(probe->waitForRow(5, std::string(16, 'o')));
 }
+
+TEST_F(ProbeTest, SendsOnlyWhatChanged)
+{
+    // At a line prompt: each key, and what reaches the terminal for it at most.
+    struct Case {
+        std::string what;
+        std::string key;
+        std::string rowAfter;
+        std::size_t most;
+    };
+    const Case cases[] = {
+        { "a typed character", "k", "Rivi? k", 1 },
+        { "another", "\xC3\xA4", "Rivi? kä", 2 },
+        { "an arrow key: the same screen again", "\x1B[A", "Rivi? kä", 0 },
+        { "a Backspace: one cell blanked, the cursor back", "\x7F", "Rivi? k", 4 },
+    };
+    for (const std::string term : { "xterm-256color", "xterm", "linux" }) {
+        SCOPED_TRACE(term);
+        auto probe = start(term);
+        probe->type("l");
+        ASSERT_TRUE(probe->waitForRow(13, "Rivi?"));
+        probe->waitUntilQuiet();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const std::size_t before = probe->transcript().size();
+            probe->type(c.key);
+            if (c.most > 0) {
+                EXPECT_TRUE(probe->waitForRow(13, c.rowAfter));
+            }
+            probe->waitUntilQuiet(200ms);
+            EXPECT_EQ(probe->rowText(13), c.rowAfter);
+            const std::string sent = probe->transcript().substr(before);
+            EXPECT_LE(sent.size(), c.most) << testing::PrintToString(sent);
+        }
+        EXPECT_EQ(probe->cursor().col, 7);
+    }
+}

@@ -35,6 +35,8 @@ public:
     PtySession& operator=(const PtySession&) = delete;
 
     void type(std::string_view bytes);
+    // Types as much of `bytes` as the terminal takes now; returns how much that was.
+    std::size_t typeSome(std::string_view bytes);
     void resize(int rows, int columns);
     // Shows `bytes` on the emulated screen as if some other program had written them.
     void scribble(std::string_view bytes);
@@ -62,6 +64,15 @@ public:
     long wakeUps() const;
     // The ticks it had used when it ended.
     long finalCpuTicks() const { return endTicks; }
+
+    struct Process {
+        pid_t pid;
+        char state; // as in /proc: R, S, T (stopped) ...
+        std::string commandLine; // the arguments joined by spaces
+    };
+    // The processes of the program's session, of which the program is the leader: the program
+    // and all it started that is still there (zombies left out), even after the program ended.
+    std::vector<Process> sessionProcesses() const;
 
     // Rows and columns count from 1, as the game's do.
     std::string rowText(int row) const; // trailing spaces removed

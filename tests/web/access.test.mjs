@@ -93,3 +93,22 @@ test('the phone page with its keys passes axe-core', async () => {
     assert.deepEqual(await axeViolations(page), []);
     await context.close();
 });
+
+test('with the keys on show, Tab reaches them, and each key plays once wherever the focus is', async () => {
+    const page = await site.browser.newPage({ viewport: { width: 1280, height: 800 } });
+    await page.goto(site.url + '?keys=on');
+    await toMainMenu(page, 'Näppäilijä');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.key), '1');
+    // Enter presses the button, which types its digit; it does not reach the game as Enter too.
+    await page.keyboard.press('Enter');
+    await waitForText(page, 'Valintani : 1');
+    await page.keyboard.press('2');
+    let rows = await waitForText(page, 'Valintani : 12');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.press('Backspace');
+    await page.waitForFunction(() => document.querySelectorAll('#rows > div')[22].textContent === 'Valintani :');
+    rows = await rowTexts(page);
+    assert.equal(rows[5], ' Päivä / Vuosi:    1 / 1998');
+    await page.close();
+});

@@ -56,7 +56,14 @@ test('the game loads once, then starts and plays without the network', async () 
         assert.equal(size, icon.sizes, icon.src);
     }
 
+    // Chromium would offer to install it; a test's browser context counts as private, which
+    // is the one reason it gives not to here.
     await controlled(page);
+    const session = await context.newCDPSession(page);
+    assert.deepEqual((await session.send('Page.getAppManifest')).errors, []);
+    const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors.map((error) => error.errorId).filter((id) => id !== 'in-incognito'), []);
+
     await context.setOffline(true);
     const fromWorker = page.waitForResponse((response) => response.url().endsWith('/game.wasm'));
     await page.reload();

@@ -47,9 +47,8 @@ function assertFits(shown, device, label) {
     const { screen, keys } = shown;
     assert.ok(screen.left >= 0 && screen.top >= 0 && screen.right <= width && screen.bottom <= height,
         `${label}: the screen leaves the window: ${JSON.stringify(screen)}`);
-    // Layout keeps sixty-fourths of a pixel, so a whole device pixel may be off by that, and
-    // over 25 rows by up to one device pixel at a scale such as 2.625.
-    for (const value of [screen.left, screen.top, shown.cell.width, shown.cell.height]) {
+    // Layout keeps sixty-fourths of a pixel, so a whole device pixel may be off by that.
+    for (const value of [screen.left, screen.top, screen.width, screen.height]) {
         const devicePixels = value * device.deviceScaleFactor;
         assert.ok(Math.abs(devicePixels - Math.round(devicePixels)) < 0.05, `${label}: ${value}`);
     }
