@@ -152,7 +152,8 @@ TerminalHold::TerminalHold()
     if (::tcgetattr(STDIN_FILENO, &saved) != 0)
         return;
     termios raw = saved;
-    raw.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG | IEXTEN);
+    // ISIG stays: Ctrl-C and Ctrl-Z are signals to the whole foreground job, never keys.
+    raw.c_lflag &= ~tcflag_t(ICANON | ECHO | IEXTEN);
     raw.c_iflag &= ~tcflag_t(IXON | ICRNL);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
