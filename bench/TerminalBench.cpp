@@ -340,8 +340,8 @@ int rowCost(const Capabilities& caps, ModelTerminal& term, const ShownScreen& wa
     return cost;
 }
 
-// The cheapest drawing, as the model prices it, of `wanted` over what `term` shows.
-int modelCost(const Capabilities& caps, ModelTerminal& term, const Screen& screen)
+// Drawing the changes of `screen` over what `term` shows.
+int changeCost(const Capabilities& caps, ModelTerminal& term, const Screen& screen)
 {
     const ShownScreen wanted = shownScreen(screen, caps.depth);
     // Without bce an erase leaves the terminal's own background, which only monochrome uses.
@@ -387,17 +387,39 @@ int modelCost(const Capabilities& caps, ModelTerminal& term, const Screen& scree
     return cost;
 }
 
-// Clearing the whole screen in black and drawing all of it anew.
+// Clearing the whole screen in black and drawing all of it anew; the terminal as left.
+int redrawInto(const Capabilities& caps, ModelTerminal& term, const Screen& screen)
+{
+    const TerminalColour black = terminalColour(Colour::LightGrey, Colour::Black, caps.depth);
+    int cost = colourCost(caps, term.pen,
+                   { black.foreground, black.background, false, false, false }, true)
+        + caps.clear;
+    term.cells.fill(Shown { U' ', *term.pen });
+    term.cursor = Position { 1, 1 };
+    return cost + changeCost(caps, term, screen);
+}
+
 int redrawCost(const Capabilities& caps, const ModelTerminal& term, const Screen& screen)
 {
     ModelTerminal cleared = term;
-    const TerminalColour black = terminalColour(Colour::LightGrey, Colour::Black, caps.depth);
-    int cost = colourCost(caps, cleared.pen,
-                   { black.foreground, black.background, false, false, false }, true)
-        + caps.clear;
-    cleared.cells.fill(Shown { U' ', *cleared.pen });
-    cleared.cursor = Position { 1, 1 };
-    return cost + modelCost(caps, cleared, screen);
+    return redrawInto(caps, cleared, screen);
+}
+
+// The cheapest drawing of `screen` over what `term` shows, as the model prices it: the changes
+// alone, or (where a clear fills in the current background) all of it on a cleared screen.
+int modelCost(const Capabilities& caps, ModelTerminal& term, const Screen& screen)
+{
+    ModelTerminal changed = term;
+    const int changing = changeCost(caps, changed, screen);
+    ModelTerminal cleared = term;
+    if ((caps.bce || caps.depth == ColourDepth::Monochrome) && caps.clear < unusable) {
+        if (const int clearing = redrawInto(caps, cleared, screen); clearing < changing) {
+            term = cleared;
+            return clearing;
+        }
+    }
+    term = changed;
+    return changing;
 }
 
 // What ncurses' clear at start leaves: blanks in white on black of the terminal's first eight.

@@ -67,6 +67,7 @@ TerminalSequences TerminalSequences::ansi(int colours, bool backgroundErase)
     s.carriageReturn = "\r";
     s.home = "\x1b[H";
     s.clearToEnd = "\x1b[K";
+    s.clearScreen = "\x1b[H\x1b[2J";
     s.reset = "\x1b(B\x1b[m";
     s.bold = "\x1b[1m";
     s.dim = "\x1b[2m";
@@ -130,16 +131,16 @@ TerminalPainter::TerminalPainter(TerminalSequences given, ColourDepth depth)
 void TerminalPainter::cleared(const TerminalColour& blank)
 {
     outside = blank;
-    for (Row& row : shown)
+    for (Row& row : shown.rows)
         row.fill(Painted { U' ', blank });
-    pen.reset();
-    cursor.reset();
+    shown.pen.reset();
+    shown.cursor.reset();
 }
 
 std::string TerminalPainter::release()
 {
-    const bool plain = pen && *pen == TerminalColour {};
-    pen.reset();
+    const bool plain = shown.pen && *shown.pen == TerminalColour {};
+    shown.pen.reset();
     return plain ? std::string() : plainSgr ? std::string("\x1b[0m") : sequences.reset;
 }
 
@@ -403,78 +404,122 @@ int TerminalPainter::drawRow(
     return cost;
 }
 
-std::string TerminalPainter::paint(const Screen& screen)
+int TerminalPainter::drawRows(State& state, const Rows& wanted, std::string* out) const
 {
-    std::string out;
+    int total = 0;
     for (int row = 1; row <= screenRows; ++row) {
-        Row wanted;
+        const Row& want = wanted[static_cast<std::size_t>(row - 1)];
+        Row& there = state.rows[static_cast<std::size_t>(row - 1)];
         bool changed = false;
-        for (int column = 1; column <= screenColumns; ++column) {
-            const Cell& cell = screen.cell(row, column);
-            Painted& painted = wanted[static_cast<std::size_t>(column - 1)];
-            painted = Painted { cell.character,
-                looks[static_cast<std::size_t>(static_cast<int>(cell.foreground) * colourCount
-                    + static_cast<int>(cell.background))] };
-            const Painted& there = shown[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
-            changed = changed || there.character != painted.character
-                || (isBlank(painted.character, painted.look)
-                        ? there.look.background != painted.look.background
-                        : there.look != painted.look);
+        for (int column = 1; column <= screenColumns && !changed; ++column) {
+            const Painted& cell = want[static_cast<std::size_t>(column - 1)];
+            const Painted& now = there[static_cast<std::size_t>(column - 1)];
+            changed = now.character != cell.character
+                || (isBlank(cell.character, cell.look) ? now.look.background != cell.look.background
+                                                       : now.look != cell.look);
         }
         if (!changed)
             continue;
-        const RowState before { shown[static_cast<std::size_t>(row - 1)], pen, cursor };
+        const RowState before { there, state.pen, state.cursor };
         RowState trial = before;
-        int bestCost = drawRow(trial, wanted, row, screenColumns + 1, nullptr);
+        int bestCost = drawRow(trial, want, row, screenColumns + 1, nullptr);
         int eraseFrom = screenColumns + 1;
         // A closing run of blanks may be erased instead, from any of its cells that changed.
-        const Painted& last = wanted[screenColumns - 1];
+        const Painted& last = want[screenColumns - 1];
         if (isBlank(last.character, last.look) && canErase(last.look)) {
             for (int from = screenColumns; from >= 1; --from) {
-                const Painted& cell = wanted[static_cast<std::size_t>(from - 1)];
+                const Painted& cell = want[static_cast<std::size_t>(from - 1)];
                 if (!isBlank(cell.character, cell.look)
                     || cell.look.background != last.look.background)
                     break;
-                const Painted& there = before.cells[static_cast<std::size_t>(from - 1)];
-                if (there.character != 0 && isBlank(there.character, there.look)
-                    && there.look.background == cell.look.background)
+                const Painted& now = before.cells[static_cast<std::size_t>(from - 1)];
+                if (now.character != 0 && isBlank(now.character, now.look)
+                    && now.look.background == cell.look.background)
                     continue;
                 trial = before;
-                const int cost = drawRow(trial, wanted, row, from, nullptr);
+                const int cost = drawRow(trial, want, row, from, nullptr);
                 if (cost < bestCost) {
                     bestCost = cost;
                     eraseFrom = from;
                 }
             }
         }
-        RowState state = before;
-        drawRow(state, wanted, row, eraseFrom, &out);
-        shown[static_cast<std::size_t>(row - 1)] = state.cells;
-        pen = state.pen;
-        cursor = state.cursor;
+        RowState done = before;
+        total += drawRow(done, want, row, eraseFrom, out);
+        there = done.cells;
+        state.pen = done.pen;
+        state.cursor = done.cursor;
     }
+    return total;
+}
+
+int TerminalPainter::clearAll(State& state, const TerminalColour& blank, std::string* out) const
+{
+    int cost = setPen(state.pen, Painted { U' ', blank }, out);
+    cost += static_cast<int>(sequences.clearScreen.size());
+    if (out)
+        *out += sequences.clearScreen;
+    for (Row& row : state.rows)
+        row.fill(Painted { U' ', *state.pen });
+    state.cursor = Position { 1, 1 };
+    return cost;
+}
+
+std::string TerminalPainter::paint(const Screen& screen)
+{
+    Rows wanted;
+    std::array<int, colourCount> backgrounds {};
+    int changedRows = 0;
+    for (int row = 1; row <= screenRows; ++row) {
+        bool changed = false;
+        for (int column = 1; column <= screenColumns; ++column) {
+            const Cell& cell = screen.cell(row, column);
+            Painted& painted = wanted[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+            painted = Painted { cell.character,
+                looks[static_cast<std::size_t>(static_cast<int>(cell.foreground) * colourCount
+                    + static_cast<int>(cell.background))] };
+            if (cell.character == U' ')
+                ++backgrounds[static_cast<std::size_t>(cell.background)];
+            const Painted& there = shown.rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+            changed = changed || there.character != painted.character
+                || (isBlank(painted.character, painted.look)
+                        ? there.look.background != painted.look.background
+                        : there.look != painted.look);
+        }
+        changedRows += changed;
+    }
+    std::string out;
+    // A screen mostly new may cost less cleared, in the colour most of its blanks have, and
+    // drawn on the blank.
+    const auto common = std::max_element(backgrounds.begin(), backgrounds.end()) - backgrounds.begin();
+    const TerminalColour blank = looks[static_cast<std::size_t>(static_cast<int>(Colour::LightGrey) * colourCount + common)];
+    if (changedRows >= screenRows / 3 && !sequences.clearScreen.empty()
+        && (sequences.backgroundErase || depth == ColourDepth::Monochrome) && !blank.reverse
+        && ((terminalRows == screenRows && terminalColumns == screenColumns)
+            || blank.background == outside.background)) {
+        State changed = shown;
+        const int changing = drawRows(changed, wanted, nullptr);
+        State fresh = shown;
+        const int clearing = clearAll(fresh, blank, nullptr) + drawRows(fresh, wanted, nullptr);
+        if (clearing < changing)
+            clearAll(shown, blank, &out);
+    }
+    drawRows(shown, wanted, &out);
     if (screen.cursorVisible) {
         const Position place { screen.cursorRow, std::min(screen.cursorColumn, screenColumns) };
         // What is typed next comes in the colours of what is left of the cursor: the pen is
         // made ready for it now, so that the echo of a key is the key alone.
         if (screen.cursorColumn > 1) {
             const Cell& typing = screen.cell(screen.cursorRow, screen.cursorColumn - 1);
-            setPen(pen,
+            setPen(shown.pen,
                 Painted { U'x',
                     looks[static_cast<std::size_t>(static_cast<int>(typing.foreground) * colourCount
                         + static_cast<int>(typing.background))] },
                 &out);
         }
-        Row wanted;
-        for (int column = 1; column <= screenColumns; ++column) {
-            const Cell& cell = screen.cell(place.row, column);
-            wanted[static_cast<std::size_t>(column - 1)] = Painted { cell.character,
-                looks[static_cast<std::size_t>(static_cast<int>(cell.foreground) * colourCount
-                    + static_cast<int>(cell.background))] };
-        }
-        move(RowState { shown[static_cast<std::size_t>(place.row - 1)], pen, cursor }, wanted,
-            place, &out);
-        cursor = place;
+        move(RowState { shown.rows[static_cast<std::size_t>(place.row - 1)], shown.pen, shown.cursor },
+            wanted[static_cast<std::size_t>(place.row - 1)], place, &out);
+        shown.cursor = place;
     }
     return out;
 }

@@ -15,7 +15,7 @@ struct TerminalSequences {
     std::vector<std::string> column, row; // [n]: absolute column or row n
     std::vector<std::string> right, left, down, up; // [n]: n cells or rows
     std::string right1, left1, down1, up1, carriageReturn, home;
-    std::string clearToEnd;
+    std::string clearToEnd, clearScreen;
     std::string reset, bold, dim, reverse; // sgr0 and the attributes
     std::vector<std::string> foreground, background; // [colour]
     bool backgroundErase = false; // bce: an erase fills with the current background
@@ -66,7 +66,16 @@ private:
     };
     using Row = std::array<Painted, screenColumns>;
 
+    using Rows = std::array<Row, screenRows>;
+    struct State {
+        Rows rows;
+        std::optional<TerminalColour> pen;
+        std::optional<Position> cursor;
+    };
+
     int drawRow(RowState& state, const Row& wanted, int row, int eraseFrom, std::string* out) const;
+    int drawRows(State& state, const Rows& wanted, std::string* out) const;
+    int clearAll(State& state, const TerminalColour& blank, std::string* out) const;
     int move(const RowState& state, const Row& wanted, Position to, std::string* out) const;
     int setPen(std::optional<TerminalColour>& pen, const Painted& cell, std::string* out) const;
     bool canErase(const TerminalColour& look) const;
@@ -77,9 +86,7 @@ private:
     std::vector<std::string> foregroundParameters, backgroundParameters;
     std::string boldParameter, dimParameter, reverseParameter;
     std::array<TerminalColour, colourCount * colourCount> looks;
-    std::array<Row, screenRows> shown;
-    std::optional<TerminalColour> pen;
-    std::optional<Position> cursor;
+    State shown;
     TerminalColour outside; // the blanks right of the game's columns
     int terminalRows = screenRows;
     int terminalColumns = screenColumns;
