@@ -9,11 +9,14 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <langinfo.h>
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 #include <poll.h>
+#include <sstream>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -37,15 +40,21 @@ volatile std::sig_atomic_t resized = 0; // or continued: either way all is drawn
 int wakeRead = -1;
 int wakeWrite = -1;
 bool backendOpen = false;
+std::FILE* terminalOutput = nullptr; // for tputs, which knows no other place to write
 
-constexpr std::array handledSignals { SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGTSTP, SIGWINCH,
-    SIGCONT };
+// How long a program being ended may take to go before it is killed.
+constexpr std::chrono::milliseconds endingGrace { 300 };
+
+constexpr std::array handledSignals { SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGTSTP, SIGWINCH, SIGCONT,
+    SIGCHLD };
 std::array<struct sigaction, handledSignals.size()> previousActions;
 
 void onSignal(int number)
 {
     const int savedErrno = errno;
-    if (number == SIGWINCH || number == SIGCONT)
+    if (number == SIGCHLD)
+        ; // A program run ended or stopped: only the wake-up counts.
+    else if (number == SIGWINCH || number == SIGCONT)
         resized = 1; // A stop we did not see coming may have left anything on the terminal.
     else if (number == SIGTSTP)
         suspendRequested = 1;
@@ -217,6 +226,86 @@ void drainWakePipe()
     while (::read(wakeRead, bytes, sizeof bytes) > 0) { }
 }
 
+// Stops the game as the shell's Ctrl-Z would have; returns once the shell continues it. A
+// process group without a shell to continue it is not stopped by the kernel at all, and simply
+// goes on.
+void stopAsTheShellAsked()
+{
+    struct sigaction stop { };
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction ours { };
+    ::sigaction(SIGTSTP, &stop, &ours);
+    ::raise(SIGTSTP);
+    ::sigaction(SIGTSTP, &ours, nullptr);
+}
+
+int putToTerminal(int character)
+{
+    return std::fputc(character, terminalOutput);
+}
+
+bool startsWith(std::string_view text, std::string_view start)
+{
+    return text.substr(0, start.size()) == start;
+}
+
+// The game's environment, but with the character type the game itself uses: the terminal was
+// found to take UTF-8, whatever the player's locale says, and so it does from the program.
+std::vector<std::string> programEnvironment()
+{
+    const char* all = std::getenv("LC_ALL");
+    const std::string variable = all != nullptr && *all != '\0' ? "LC_ALL=" : "LC_CTYPE=";
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        if (!startsWith(*entry, variable))
+            environment.emplace_back(*entry);
+    environment.push_back(variable + std::setlocale(LC_CTYPE, nullptr));
+    return environment;
+}
+
+// The text of a file of /proc, or nothing if the process it tells of is gone meanwhile.
+std::string procFile(const std::filesystem::path& path)
+{
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char bytes[512];
+    ssize_t count;
+    while ((count = ::read(fd, bytes, sizeof bytes)) > 0)
+        text.append(bytes, static_cast<std::size_t>(count));
+    ::close(fd);
+    return text;
+}
+
+// The processes whose parent is the game: the program it runs and, since the game is their
+// subreaper, whatever that program left behind.
+std::vector<pid_t> childProcesses()
+{
+    std::vector<pid_t> children;
+    const pid_t us = ::getpid();
+    std::error_code error;
+    // Processes come and go while the folder is read: nothing here may throw.
+    for (std::filesystem::directory_iterator entry("/proc", error), last; !error && entry != last;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string stat = procFile(entry->path() / "stat");
+        // After the name in parentheses (which may hold anything): the state, then the parent.
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(close + 1));
+        char state = 0;
+        long parent = 0;
+        if (fields >> state >> parent && parent == us && state != 'Z')
+            children.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return children;
+}
+
 } // namespace
 
 std::unique_ptr<TerminalBackend> TerminalBackend::open(
@@ -255,6 +344,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(
         return nullptr;
     }
     backendOpen = true;
+    terminalOutput = streams.output;
     return std::unique_ptr<TerminalBackend>(new TerminalBackend(streams, curses));
 }
 
@@ -295,6 +385,7 @@ TerminalBackend::~TerminalBackend()
     ::close(wakeWrite);
     wakeRead = -1;
     wakeWrite = -1;
+    terminalOutput = nullptr;
     backendOpen = false;
 }
 
@@ -422,24 +513,16 @@ void TerminalBackend::actOnSignals()
     }
 }
 
-struct sigaction TerminalBackend::handOverTerminal()
+void TerminalBackend::handOverTerminal()
 {
     send(painter->release());
     def_prog_mode();
     endwin();
     std::fflush(streams.output);
-    // While the terminal is handed over, Ctrl-Z stops the game as a shell would stop it.
-    struct sigaction stop { };
-    stop.sa_handler = SIG_DFL;
-    sigemptyset(&stop.sa_mask);
-    struct sigaction ours { };
-    ::sigaction(SIGTSTP, &stop, &ours);
-    return ours;
 }
 
-void TerminalBackend::takeBackTerminal(const struct sigaction& ours)
+void TerminalBackend::takeBackTerminal()
 {
-    ::sigaction(SIGTSTP, &ours, nullptr);
     reset_prog_mode();
     resized = 0;
     takeSize(); // Someone else drew on the terminal, so all of the screen is sent again.
@@ -447,11 +530,16 @@ void TerminalBackend::takeBackTerminal(const struct sigaction& ours)
 
 void TerminalBackend::suspend()
 {
-    const struct sigaction ours = handOverTerminal();
-    // Stops here until the shell continues us. A process group without a shell to continue it
-    // is not stopped by the kernel at all, and simply goes on.
-    ::raise(SIGTSTP);
-    takeBackTerminal(ours);
+    handOverTerminal();
+    stopAsTheShellAsked();
+    takeBackTerminal();
+}
+
+void TerminalBackend::sendCapability(const char* name)
+{
+    const char* text = tigetstr(const_cast<char*>(name));
+    if (text != nullptr && text != reinterpret_cast<char*>(-1))
+        tputs(text, 1, putToTerminal);
 }
 
 void TerminalBackend::readInput()
@@ -553,28 +641,143 @@ bool TerminalBackend::runCommand(const std::vector<std::string>& arguments)
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    const std::vector<std::string> environment = programEnvironment();
+    std::vector<char*> envp;
+    for (const std::string& variable : environment)
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
 
-    const struct sigaction ours = handOverTerminal();
+    // Whatever the program starts and leaves behind comes to us, to be ended with it.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    handOverTerminal();
     bool succeeded = false;
-    const pid_t child = ::fork();
-    if (child == 0) {
+    const pid_t program = ::fork();
+    if (program == 0) {
         for (int number : handledSignals)
             ::signal(number, SIG_DFL);
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::execvp(argv[0], argv.data());
+        ::execvpe(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
-    if (child > 0) {
-        int status = 0;
-        pid_t ended;
-        do
-            ended = ::waitpid(child, &status, 0);
-        while (ended < 0 && errno == EINTR);
-        succeeded = ended == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    takeBackTerminal(ours);
+    if (program > 0)
+        succeeded = waitForProgram(program);
+    takeBackTerminal();
     actOnSignals();
     return succeeded;
+}
+
+bool TerminalBackend::waitForProgram(pid_t program)
+{
+    bool hungUp = false;
+    for (;;) {
+        int status = 0;
+        const pid_t ended = ::waitpid(program, &status, WNOHANG);
+        if (ended == program) {
+            endLeftovers(-1); // A program has no business leaving anything running on our terminal.
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        if (ended < 0 && errno != EINTR)
+            return false;
+        if (quitSignal != 0 || hungUp) {
+            endLeftovers(program);
+            // It may have been stopped in the middle of a sequence, or in colour.
+            std::fputs("\x18", streams.output);
+            sendCapability("sgr0");
+            std::fflush(streams.output);
+            throw InputClosed(quitSignal != 0 ? 128 + quitSignal : hangupStatus);
+        }
+        if (suspendRequested != 0) {
+            suspendRequested = 0;
+            suspendWithProgram(program);
+            continue;
+        }
+        // A signal, or the program's end (SIGCHLD), writes to the wake pipe. The terminal is
+        // only watched for a hangup: its input belongs to the program.
+        pollfd watched[2] = { { wakeRead, POLLIN, 0 }, { inputFd, 0, 0 } };
+        if (::poll(watched, 2, -1) > 0) {
+            if (watched[0].revents != 0)
+                drainWakePipe();
+            if ((watched[1].revents & (POLLHUP | POLLERR)) != 0)
+                hungUp = true;
+        }
+    }
+}
+
+void TerminalBackend::endLeftovers(pid_t program)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto politeUntil = Clock::now() + endingGrace;
+    // Should /proc be missing, what cannot be found cannot hold up the game's end for long.
+    const auto givenUpAt = politeUntil + std::chrono::seconds(1);
+    std::vector<pid_t> told;
+    for (;;) {
+        pid_t reaped = 0;
+        while ((reaped = ::waitpid(-1, nullptr, WNOHANG)) > 0)
+            if (reaped == program)
+                program = -1;
+        if (reaped < 0 && errno == ECHILD)
+            return; // none left
+        const auto now = Clock::now();
+        if (now >= givenUpAt)
+            return;
+        std::vector<pid_t> left = childProcesses();
+        if (program > 0 && std::find(left.begin(), left.end(), program) == left.end())
+            left.push_back(program);
+        for (const pid_t child : left) {
+            if (now >= politeUntil) {
+                ::kill(child, SIGKILL);
+            } else if (std::find(told.begin(), told.end(), child) == told.end()) {
+                told.push_back(child);
+                ::kill(child, SIGTERM);
+                ::kill(child, SIGCONT); // A stopped process acts on nothing else.
+            }
+        }
+        // An end of a child of ours wakes us through SIGCHLD; a scan now and then finds what
+        // comes to us from further down, such as the children of a grandchild just ended.
+        const auto wait = now < politeUntil
+            ? std::chrono::ceil<std::chrono::milliseconds>(politeUntil - now)
+            : std::chrono::milliseconds(50);
+        pollfd watched { wakeRead, POLLIN, 0 };
+        if (::poll(&watched, 1, static_cast<int>(std::min<long long>(wait.count(), 50))) > 0)
+            drainWakePipe();
+    }
+}
+
+void TerminalBackend::suspendWithProgram(pid_t program)
+{
+    // Ctrl-Z reached the program too, but it may ignore it: it is stopped for sure, and the
+    // terminal is taken from it only once it can no longer write.
+    ::kill(program, SIGSTOP);
+    siginfo_t info {};
+    while (::waitid(P_PID, static_cast<id_t>(program), &info, WSTOPPED | WEXITED | WNOWAIT) < 0
+        && errno == EINTR)
+        if (quitSignal != 0)
+            return;
+    if (info.si_code != CLD_STOPPED) {
+        suspendRequested = 1; // It ended: the game stops on its own after taking back the terminal.
+        return;
+    }
+    termios programModes {};
+    const bool modesKnown = ::tcgetattr(outputFd, &programModes) == 0;
+    // The shell gets the terminal as it expects it: whatever the program was writing ended,
+    // its screen left, the cursor shown and the shell's modes.
+    std::fputs("\x18", streams.output);
+    sendCapability("sgr0");
+    sendCapability("rmcup");
+    sendCapability("cnorm");
+    std::fflush(streams.output);
+    reset_shell_mode();
+
+    stopAsTheShellAsked();
+
+    if (modesKnown)
+        ::tcsetattr(outputFd, TCSADRAIN, &programModes);
+    sendCapability("smcup");
+    sendCapability("civis"); // A picture has no cursor.
+    std::fflush(streams.output);
+    ::kill(program, SIGCONT);
+    // The program draws its screen again as after a change of size, which it may well be.
+    ::kill(program, SIGWINCH);
 }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -34,8 +35,10 @@ struct TerminalStreams {
 //
 // The object is the one guard of the terminal: its destructor restores the terminal however the
 // program ends. Signals only set flags that the waits act on: SIGINT, SIGTERM, SIGQUIT and SIGHUP
-// end the game (waitForKey and runCommand throw InputClosed with 128 + the signal's number),
-// SIGTSTP suspends it, and SIGWINCH or SIGCONT redraw it. Only one may exist at a time.
+// end the game (waitForKey and showPicture throw InputClosed with 128 + the signal's number),
+// SIGTSTP suspends it, and SIGWINCH or SIGCONT redraw it. The waits act on them at once, also
+// while the viewer shows a picture: the viewer is then stopped and continued with the game, and
+// ended with it, by force if it will not go. Only one may exist at a time.
 class TerminalBackend : public ConsoleBackend {
 public:
     // Takes over the terminal. Without a usable terminal (unknown type, no UTF-8 locale) returns
@@ -64,14 +67,23 @@ private:
     TerminalBackend(TerminalStreams streams, ::screen* curses);
 
     // Runs a program from its argument vector (no shell) and waits for it to end, the terminal
-    // handed over to it meanwhile. Returns whether it ran and succeeded.
+    // handed over to it meanwhile, with the game's character type. Returns whether it ran and
+    // succeeded; whatever it leaves running is ended.
     bool runCommand(const std::vector<std::string>& arguments);
+    // Waits for the program while acting on signals and a hangup: a stop stops it too, and an
+    // end of the game ends it (and throws InputClosed). Returns whether it succeeded.
+    bool waitForProgram(pid_t program);
+    // Ends every process of ours: SIGTERM, then SIGKILL after a short grace, each reaped.
+    // `program` is the one run, if it has not ended yet, else -1.
+    void endLeftovers(pid_t program);
+    void suspendWithProgram(pid_t program);
+    void sendCapability(const char* name);
     void startCurses();
     void leaveCurses();
     void actOnSignals();
-    // Leaves curses mode for another program or a stop; Ctrl-Z then stops the game itself.
-    struct sigaction handOverTerminal();
-    void takeBackTerminal(const struct sigaction& ours);
+    // Leaves curses mode for another program or a stop, and takes it back afterwards.
+    void handOverTerminal();
+    void takeBackTerminal();
     void suspend();
     void takeSize();
     void redraw();

@@ -2,10 +2,12 @@
 
 #include "console/Utf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <pty.h>
@@ -17,6 +19,21 @@
 #include <unistd.h>
 
 namespace {
+
+// The text of a file of /proc, or nothing if the process it tells of is gone meanwhile.
+std::string procFile(const std::filesystem::path& path)
+{
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char bytes[512];
+    ssize_t count;
+    while ((count = ::read(fd, bytes, sizeof bytes)) > 0)
+        text.append(bytes, static_cast<std::size_t>(count));
+    ::close(fd);
+    return text;
+}
 
 long ticksOf(pid_t pid)
 {
@@ -119,6 +136,11 @@ PtySession::PtySession(const std::string& program, const Options& options)
 
 PtySession::~PtySession()
 {
+    // A test that failed may leave anything behind in the session, even a program that ignores
+    // every signal it can.
+    for (const Process& process : sessionProcesses())
+        if (process.pid != child)
+            ::kill(process.pid, SIGKILL);
     if (child > 0 && !reaped) {
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
@@ -269,6 +291,32 @@ std::optional<int> PtySession::waitForExit(std::chrono::milliseconds limit)
 long PtySession::cpuTicks() const
 {
     return ticksOf(child);
+}
+
+std::vector<PtySession::Process> PtySession::sessionProcesses() const
+{
+    std::vector<Process> found;
+    std::error_code error;
+    // Processes come and go while the folder is read: nothing here may throw.
+    for (std::filesystem::directory_iterator entry("/proc", error), last; !error && entry != last;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string stat = procFile(entry->path() / "stat");
+        const std::size_t end = stat.rfind(')');
+        if (end == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(end + 1));
+        char state = 0;
+        long parent = 0, group = 0, session = 0;
+        if (!(fields >> state >> parent >> group >> session) || session != child || state == 'Z')
+            continue;
+        std::string commandLine = procFile(entry->path() / "cmdline");
+        std::replace(commandLine.begin(), commandLine.end(), '\0', ' ');
+        found.push_back({ static_cast<pid_t>(std::stol(name)), state, commandLine });
+    }
+    return found;
 }
 
 long PtySession::wakeUps() const

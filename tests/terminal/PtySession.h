@@ -65,6 +65,15 @@ public:
     // The ticks it had used when it ended.
     long finalCpuTicks() const { return endTicks; }
 
+    struct Process {
+        pid_t pid;
+        char state; // as in /proc: R, S, T (stopped) ...
+        std::string commandLine; // the arguments joined by spaces
+    };
+    // The processes of the program's session, of which the program is the leader: the program
+    // and all it started that is still there (zombies left out), even after the program ended.
+    std::vector<Process> sessionProcesses() const;
+
     // Rows and columns count from 1, as the game's do.
     std::string rowText(int row) const; // trailing spaces removed
     // The first row that holds `text`, or 0.

@@ -1,0 +1,35 @@
+#include "GamePlay.h"
+
+testing::AssertionResult failed(const PtySession& session, const std::string& waitingFor)
+{
+    std::string screen;
+    for (int row = 1; row <= session.rows(); ++row)
+        screen += session.rowText(row) + "\n";
+    return testing::AssertionFailure() << "no " << waitingFor << " on the screen:\n" << screen;
+}
+
+testing::AssertionResult playToMainMenu(PtySession& session, const std::string& team)
+{
+    // The credits fill the screen down to row 22 and wait for a key.
+    if (!session.waitFor([&] { return !session.rowText(22).empty(); }, 10s))
+        return failed(session, "credits");
+    session.waitUntilQuiet();
+    session.type(" ");
+    if (!session.waitForText("Annappa nimi (max. 20 merkkiä)"))
+        return failed(session, "name prompt");
+    session.type("Testaaja\r");
+    if (!session.waitForText("VALINTASI:"))
+        return failed(session, "team choice");
+    session.type(team + "\r");
+    if (!session.waitForRow(15, "?"))
+        return failed(session, "difficulty prompt");
+    session.type("3\r");
+    if (!session.waitForText("RALLI SANOMAT - Tammikuu 1998"))
+        return failed(session, "newspaper");
+    session.waitUntilQuiet();
+    session.type(" ");
+    if (!session.waitForRow(23, "Valintani :"))
+        return failed(session, "main menu");
+    session.waitUntilQuiet();
+    return testing::AssertionSuccess();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "PtySession.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+// A failure that shows the screen, for a wait that did not see `waitingFor`.
+testing::AssertionResult failed(const PtySession& session, const std::string& waitingFor);
+
+// Plays from the credits to the first main menu, choosing `team`. The game is left waiting at
+// its prompt.
+testing::AssertionResult playToMainMenu(PtySession& session, const std::string& team = "2");

@@ -1,0 +1,287 @@
+#include "GamePlay.h"
+#include "PtySession.h"
+#include "TestFolder.h"
+
+#include <algorithm>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+// Stand-ins for the viewer. Each shows only the picture named in KUVA (the game hands its
+// environment on) and fails at once for the others, so that a test can stop at any picture.
+const std::string onlyThePictureAsked
+    = "#!/bin/sh\ncase \"$1\" in */\"$KUVA\") ;; *) exit 1 ;; esac\n"
+      "printf '\\033[?1049h\\033[2J\\033[1;1HKUVA %s' \"${1##*/}\"\n";
+// Ignores every signal it can and never ends.
+const std::string stubbornViewer
+    = onlyThePictureAsked + "trap '' HUP INT QUIT TERM TSTP TTIN TTOU\nwhile :; do :; done\n";
+// A long sleep, which the shell runs as a child of its own.
+const std::string sleepingViewer = onlyThePictureAsked + "/bin/sleep 30\n";
+
+// The game copied into a folder of its own, with a viewer beside it.
+struct PictureTest : ::testing::Test {
+    PictureTest()
+    {
+        std::filesystem::copy_file(GAME_PATH, game);
+        std::filesystem::permissions(game, std::filesystem::perms::owner_all);
+    }
+
+    // The real viewer and the pictures, laid out as installed.
+    void installViewer()
+    {
+        std::filesystem::copy_file(VIEWER_PATH, folder.path / "bin" / "pcxview",
+            std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::create_directories(folder.path / "share");
+        std::filesystem::copy(PICTURES_PATH, folder.path / "share" / "kurvimestari");
+    }
+    // A program may still be running from the file, so it is replaced rather than written over.
+    void installStandIn(const std::string& script)
+    {
+        std::filesystem::remove(folder.path / "bin" / "pcxview");
+        folder.writeScript("bin/pcxview", script);
+    }
+
+    std::unique_ptr<PtySession> start(std::vector<std::string> environment, bool jobControl = false)
+    {
+        PtySession::Options options;
+        options.environment = std::move(environment);
+        options.folder = folder.path.string();
+        options.jobControl = jobControl;
+        return std::make_unique<PtySession>(game.string(), options);
+    }
+    // The game in the C.UTF-8 locale, stand-ins stopping at `picture`.
+    std::unique_ptr<PtySession> startAt(const std::string& picture, bool jobControl = false)
+    {
+        std::vector<std::string> environment = folder.environment();
+        environment.push_back("KUVA=" + picture);
+        return start(environment, jobControl);
+    }
+
+    TestFolder folder;
+    std::filesystem::path game = folder.path / "bin" / "kurvimestari";
+};
+
+// How many cells hold block or line symbols, which only a picture drawn in UTF-8 has.
+int symbolCells(const PtySession& session)
+{
+    int count = 0;
+    for (int row = 1; row <= session.rows(); ++row)
+        for (int column = 1; column <= session.columns(); ++column)
+            count += session.cell(row, column).chars[0] >= 0x2500 ? 1 : 0;
+    return count;
+}
+
+bool viewerRunsOn(const PtySession& session, const std::string& picture)
+{
+    for (const PtySession::Process& process : session.sessionProcesses())
+        if (process.commandLine.find("/" + picture + " ") != std::string::npos)
+            return true;
+    return false;
+}
+
+// Waits until the real viewer shows `picture`.
+testing::AssertionResult waitForPicture(PtySession& session, const std::string& picture)
+{
+    if (!session.waitFor(
+            [&] { return viewerRunsOn(session, picture) && symbolCells(session) >= 100; }, 10s))
+        return failed(session, picture);
+    return testing::AssertionSuccess();
+}
+
+// Plays to `picture` with the real viewer, ending each picture before it with a key.
+testing::AssertionResult playToPicture(PtySession& session, const std::string& picture)
+{
+    for (const std::string opening : { "leima.pcx", "rutiini.pcx", "kansi.pcx" }) {
+        if (testing::AssertionResult shown = waitForPicture(session, opening); !shown)
+            return shown;
+        if (opening == picture)
+            return testing::AssertionSuccess();
+        session.type(" ");
+    }
+    if (testing::AssertionResult menu = playToMainMenu(session); !menu)
+        return menu;
+    session.type("q\r");
+    return waitForPicture(session, picture);
+}
+
+// Plays to where a stand-in shows `picture`: the others fail, and the game goes on.
+testing::AssertionResult playToStandIn(PtySession& session, const std::string& picture)
+{
+    if (picture == "credits.pcx") {
+        if (testing::AssertionResult menu = playToMainMenu(session); !menu)
+            return menu;
+        session.type("q\r");
+    }
+    if (!session.waitForText("KUVA " + picture, 10s))
+        return failed(session, "KUVA " + picture);
+    return testing::AssertionSuccess();
+}
+
+// What a game ended by a signal must leave: the terminal as it was, and no process at all.
+void expectEndedCleanly(PtySession& session, bool terminalLeft = true)
+{
+    EXPECT_TRUE(session.sessionProcesses().empty())
+        << session.sessionProcesses().front().commandLine << " was left running";
+    if (!terminalLeft)
+        return;
+    const termios left = session.programSideModes();
+    EXPECT_TRUE(left.c_lflag & ECHO);
+    EXPECT_TRUE(left.c_lflag & ICANON);
+    EXPECT_FALSE(session.alternateScreen());
+    EXPECT_TRUE(session.cursorVisible());
+    EXPECT_TRUE(session.penIsDefault());
+}
+
+} // namespace
+
+TEST_F(PictureTest, CtrlCEndsTheGameDuringEveryPicture)
+{
+    installViewer();
+    for (const std::string picture : { "leima.pcx", "kansi.pcx", "credits.pcx" }) {
+        SCOPED_TRACE(picture);
+        auto session = start(folder.environment());
+        ASSERT_TRUE(playToPicture(*session, picture));
+        session->type("\x03");
+        EXPECT_EQ(session->waitForExit(1000ms), 130);
+        expectEndedCleanly(*session);
+    }
+}
+
+TEST_F(PictureTest, SignalsEndTheGameAndAViewerThatWillNotGoWithinASecond)
+{
+    struct Case {
+        std::string viewer;
+        std::string picture;
+        std::string how;
+        int status;
+    };
+    const Case cases[] = {
+        { stubbornViewer, "leima.pcx", "Ctrl-C", 130 },
+        { stubbornViewer, "leima.pcx", "SIGHUP", 129 },
+        { stubbornViewer, "kansi.pcx", "SIGTERM", 143 },
+        { stubbornViewer, "kansi.pcx", "SIGQUIT", 131 },
+        { stubbornViewer, "credits.pcx", "SIGINT", 130 },
+        { stubbornViewer, "credits.pcx", "hangup", 129 },
+        { sleepingViewer, "leima.pcx", "hangup", 129 },
+        { sleepingViewer, "kansi.pcx", "SIGTERM", 143 },
+    };
+    const std::map<std::string, int> signals { { "SIGHUP", SIGHUP }, { "SIGINT", SIGINT },
+        { "SIGQUIT", SIGQUIT }, { "SIGTERM", SIGTERM } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.viewer == stubbornViewer ? "stubborn viewer, " : "sleeping viewer, ")
+            + c.picture + ", " + c.how);
+        installStandIn(c.viewer);
+        auto session = startAt(c.picture);
+        ASSERT_TRUE(playToStandIn(*session, c.picture));
+        if (c.how == "Ctrl-C")
+            session->type("\x03");
+        else if (c.how == "hangup")
+            session->closeTerminal();
+        else
+            ::kill(session->pid(), signals.at(c.how));
+        EXPECT_EQ(session->waitForExit(1000ms), c.status);
+        expectEndedCleanly(*session, c.how != "hangup");
+    }
+}
+
+TEST_F(PictureTest, WhatAViewerLeavesRunningIsEnded)
+{
+    installStandIn(onlyThePictureAsked + "/bin/sleep 30 &\nexit 0\n");
+    auto session = startAt("leima.pcx");
+    ASSERT_TRUE(playToStandIn(*session, "leima.pcx"));
+    EXPECT_TRUE(session->waitFor([&] { return session->sessionProcesses().size() == 1; }, 1000ms))
+        << session->sessionProcesses().back().commandLine << " was left running";
+    EXPECT_TRUE(session->waitFor([&] { return !session->rowText(22).empty(); })); // the credits
+}
+
+TEST_F(PictureTest, CtrlZStopsGameAndViewerAndFgBringsThePictureBack)
+{
+    for (const bool real : { true, false }) {
+        SCOPED_TRACE(real ? "the viewer" : "a viewer that ignores Ctrl-Z");
+        std::unique_ptr<PtySession> session;
+        if (real) {
+            installViewer();
+            session = startAt("kansi.pcx", true);
+            ASSERT_TRUE(playToPicture(*session, "kansi.pcx"));
+        } else {
+            installStandIn(stubbornViewer);
+            session = startAt("kansi.pcx", true);
+            ASSERT_TRUE(playToStandIn(*session, "kansi.pcx"));
+        }
+        const termios shown = session->programSideModes();
+        session->type("\x1A");
+        ASSERT_TRUE(session->waitFor(
+            [&] { return session->transcript().find("[stopped]") != std::string::npos; }));
+        EXPECT_FALSE(session->alternateScreen());
+        EXPECT_TRUE(session->cursorVisible());
+        const termios stopped = session->programSideModes();
+        EXPECT_TRUE(stopped.c_lflag & ECHO);
+        EXPECT_TRUE(stopped.c_lflag & ICANON);
+        // All but the job-control shell, which is the session's leader.
+        for (const PtySession::Process& process : session->sessionProcesses()) {
+            if (process.pid != session->pid()) {
+                EXPECT_EQ(process.state, 'T') << process.commandLine;
+            }
+        }
+
+        session->type("fg\n");
+        ASSERT_TRUE(session->waitFor([&] { return session->alternateScreen(); }));
+        EXPECT_TRUE(session->waitFor([&] { return !session->cursorVisible(); }));
+        const termios again = session->programSideModes();
+        EXPECT_EQ(again.c_lflag, shown.c_lflag); // the modes the viewer had chosen
+        EXPECT_EQ(again.c_iflag, shown.c_iflag);
+        if (real) {
+            EXPECT_TRUE(waitForPicture(*session, "kansi.pcx"));
+            session->type(" "); // the picture still ends at a key, and the game goes on
+            EXPECT_TRUE(session->waitForText("KURVIMESTARI '98  -  TEKIJÄT"));
+        } else {
+            EXPECT_TRUE(session->waitFor([&] {
+                const auto processes = session->sessionProcesses();
+                return std::none_of(processes.begin(), processes.end(),
+                    [](const PtySession::Process& process) { return process.state == 'T'; });
+            }));
+        }
+        session->type("\x03");
+        EXPECT_EQ(session->waitForExit(1000ms), 130);
+        expectEndedCleanly(*session);
+    }
+}
+
+TEST_F(PictureTest, TheViewerDrawsInUtf8WhateverThePlayersLocale)
+{
+    installViewer();
+    struct Case {
+        std::string name;
+        std::vector<std::string> variables;
+    };
+    const Case cases[] = {
+        { "LANG unset", {} },
+        { "LC_ALL=C", { "LC_ALL=C" } },
+        { "LC_ALL=fi_FI.ISO-8859-1", { "LC_ALL=fi_FI.ISO-8859-1" } },
+        { "LC_CTYPE=C under LANG=C.UTF-8", { "LANG=C.UTF-8", "LC_CTYPE=C" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> environment = folder.environment("xterm-256color", "");
+        environment.insert(environment.end(), c.variables.begin(), c.variables.end());
+        auto session = start(environment);
+        EXPECT_TRUE(waitForPicture(*session, "leima.pcx"));
+    }
+
+    // On its own, the viewer keeps to the locale it is given: without UTF-8, no symbols.
+    PtySession::Options options;
+    options.arguments = { (folder.path / "share" / "kurvimestari" / "leima.pcx").string(), "5" };
+    options.environment = folder.environment("xterm-256color", "");
+    options.environment.push_back("LC_ALL=C");
+    PtySession alone(VIEWER_PATH, options);
+    ASSERT_TRUE(
+        alone.waitFor([&] { return alone.findRow("   ") != 0 && alone.alternateScreen(); }));
+    alone.waitUntilQuiet();
+    int drawn = 0;
+    for (int row = 1; row <= alone.rows(); ++row)
+        drawn += static_cast<int>(alone.rowText(row).size());
+    EXPECT_GT(drawn, 200);
+    EXPECT_EQ(symbolCells(alone), 0);
+}
