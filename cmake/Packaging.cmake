@@ -20,15 +20,15 @@ add_custom_target(manual_pages ALL DEPENDS ${manual_pages})
 # The viewer's page is in the game's section: it is the game's helper, not a command on PATH.
 install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
-# The desktop entry starts the game by its full path, as /usr/games is not on every PATH.
-set(KURVIMESTARI_FULL_GAME ${CMAKE_INSTALL_PREFIX}/${KURVIMESTARI_INSTALL_GAMEDIR}/kurvimestari)
-if(KURVIMESTARI_DEBIAN)
-    set(KURVIMESTARI_FULL_GAME /usr/${KURVIMESTARI_INSTALL_GAMEDIR}/kurvimestari)
-endif()
-configure_file(${PROJECT_SOURCE_DIR}/dist/kurvimestari.desktop.in
-    ${CMAKE_BINARY_DIR}/share/applications/kurvimestari.desktop @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/share/applications/kurvimestari.desktop
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+# The desktop entry starts the game by its full path, as /usr/games is not on every PATH; the
+# path is the one installed to, so it is written at install time.
+set(desktop_entry ${CMAKE_BINARY_DIR}/install/kurvimestari.desktop)
+set(desktop_template ${PROJECT_SOURCE_DIR}/dist/kurvimestari.desktop.in)
+install(CODE "
+    set(KURVIMESTARI_FULL_GAME
+        \"\${CMAKE_INSTALL_PREFIX}/${KURVIMESTARI_INSTALL_GAMEDIR}/kurvimestari\")
+    configure_file(\"${desktop_template}\" \"${desktop_entry}\" @ONLY)")
+install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/invalid.example.kurvimestari.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 

@@ -175,6 +175,17 @@ Key Console::waitKey()
     }
 }
 
+bool Console::waitYes()
+{
+    for (;;) {
+        const Key key = waitKey();
+        if (key.is(U'k'))
+            return true;
+        if (key.is(U'e'))
+            return false;
+    }
+}
+
 void Console::pause(int seconds)
 {
     present(false);

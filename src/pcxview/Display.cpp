@@ -218,9 +218,10 @@ Drawing findDrawing(PictureSetting setting)
         return { Graphics::Symbols };
     // Symbols chosen still take any colour where the terminal does.
     const TerminalAnswers answers = askTerminal();
-    if (setting == PictureSetting::Symbols)
-        return { Graphics::Symbols, answers.anyColour };
-    return { chooseGraphics(answers, surroundings), answers.anyColour };
+    const Graphics graphics = setting == PictureSetting::Symbols
+        ? Graphics::Symbols
+        : chooseGraphics(answers, surroundings);
+    return { graphics, answers.anyColour, !answers.attributes };
 }
 
 void drawPicture(const Picture& picture, const Drawing& drawing)
@@ -319,8 +320,10 @@ void installSignalHandlers()
 WaitEnd waitForKeyOrTime(std::chrono::seconds time, const Picture& picture, const Drawing& drawing)
 {
     const Clock::time_point deadline = Clock::now() + time;
-    // Answers that come after the short wait for them are no keys.
+    // Answers that come after the short wait for them are no keys; once they are all in,
+    // whatever comes is.
     InputSorter sorter;
+    bool answersLate = drawing.answersLate;
     for (;;) {
         if (stopRequested)
             return WaitEnd::Signal;
@@ -346,10 +349,14 @@ WaitEnd waitForKeyOrTime(std::chrono::seconds time, const Picture& picture, cons
             // One read takes the whole of what the key sent, escape sequences included.
             char keys[256];
             const ssize_t got = ::read(STDIN_FILENO, keys, sizeof keys);
+            if (got > 0 && !answersLate)
+                return WaitEnd::Key;
             if (got > 0 && sorter.take(std::string_view(keys, std::size_t(got))))
                 return WaitEnd::Key;
-            if (got > 0)
+            if (got > 0) {
+                answersLate = !sorter.answers().attributes;
                 continue;
+            }
             if (got < 0 && errno == EINTR)
                 continue;
             return WaitEnd::Closed;

@@ -30,6 +30,7 @@ TerminalAnswers askTerminal();
 struct Drawing {
     Graphics graphics = Graphics::Symbols;
     bool anyColour = false; // for symbols, as the terminal answered
+    bool answersLate = false; // asked, and the device attributes have not come yet
 };
 
 // The way to draw: the player's setting, else what the terminal answers (asked with the terminal

@@ -87,6 +87,9 @@ bool InputSorter::take(std::string_view bytes)
 
 bool InputSorter::answerGoesOn() const
 {
+    // No answer is that long: what is, is something else.
+    if (body.size() >= longestKept)
+        return false;
     return state == State::Command || state == State::Device || state == State::StringEscape
         || (state == State::Control && startsWith(body, "?"));
 }

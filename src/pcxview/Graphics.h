@@ -54,7 +54,7 @@ struct TerminalAnswers {
 // Sorts what comes in on the terminal's input into answers to the questions and key presses.
 // A key's bytes come in one read, so an escape or a control sequence left unfinished at the end
 // of a read is a key (Escape, Alt and a letter); only an answer, which begins unlike any key,
-// may go on into the next read.
+// may go on into the next read, and only while it is no longer than any answer is.
 class InputSorter {
 public:
     // Takes the bytes of one read; true when they held a key press.

@@ -47,7 +47,7 @@ void drunkDriverNews(Console& console, GameState& state, Random& random)
     console.printLine("Passitatko heidät oikeuteen vai maksat mukisematta 300000 markkaa ?");
     console.printLine("  K=kyllä oikeuteen  E=maksan rahat");
 
-    if (!readYes(console)) {
+    if (!console.waitYes()) {
         console.clear();
         console.setColour(Colour::Red, Colour::Black);
         console.printLine("LISÄTIETOJA:");

@@ -24,13 +24,3 @@ const std::array<NewsTeam, rivalCount> newsTeamTable = { {
     { 19, "", "", "Tuurilaakson S.U.X.:n", 0 },
 } };
 
-bool readYes(Console& console)
-{
-    for (;;) {
-        const Key key = console.waitKey();
-        if (key.is(U'k'))
-            return true;
-        if (key.is(U'e'))
-            return false;
-    }
-}

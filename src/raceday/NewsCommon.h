@@ -1,6 +1,6 @@
 #pragma once
 
-// What the news items share: the rival teams as the news names them, and the yes/no question.
+// What the news items share: the rival teams as the news names them.
 
 #include "console/Console.h"
 #include "game/GameState.h"
@@ -22,7 +22,3 @@ struct NewsTeam {
 extern const std::array<NewsTeam, rivalCount> newsTeamTable;
 
 constexpr int namedNewsTeams = 20;
-
-// Waits for "k" (true) or "e" (false). Only these two lower-case keys count; every other key
-// is taken and ignored.
-bool readYes(Console& console);

@@ -40,7 +40,7 @@ void renamingSponsorNews(Console& console, GameState& state)
     console.printLine("Pertsan Puoti haluaisi sponsoroida tallianne 100000");
     console.printLine("markalla. Ehtona on vain että tallin nimeksi tulee");
     console.printLine(" 'Pertsan Talli Oy'. Suostutko ? (K/E)");
-    if (readYes(console)) {
+    if (console.waitYes()) {
         state.teamName = sponsorTeamName;
         state.teamListName = sponsorTeamName;
         state.money += 100000;

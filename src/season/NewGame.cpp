@@ -204,17 +204,6 @@ void showJanuaryNewspaper(Console& console, const GameState& state)
 }
 
 // Only these two lower-case keys answer; every other key is taken and ignored.
-bool readYes(Console& console)
-{
-    for (;;) {
-        const Key key = console.waitKey();
-        if (key.is(U'k'))
-            return true;
-        if (key.is(U'e'))
-            return false;
-    }
-}
-
 } // namespace
 
 Step newGame(Console& console, const KeptGame& kept)
@@ -245,7 +234,7 @@ Step offerKeptGame(Console& console, GameState& state, const KeptGame& kept)
     console.locate(24, 1);
     console.setColour(Colour::White, Colour::Black);
     console.print(" Jatketaanko siitä mihin jäätiin ? (K/E) ");
-    if (!readYes(console))
+    if (!console.waitYes())
         return Step::NewManager;
     state = *kept.game;
     return Step::MainLoopPass;

@@ -42,6 +42,8 @@ TEST(Graphics, SortsTheTerminalsAnswersFromKeys)
             { false, false, false, false } },
         { "the colour cut across reads", { "\x1bP1$r0;38:2::1", ":2:3m\x1b", "\\" },
             { false, false, false }, { false, false, false, true } },
+        { "a string longer than any answer", { "\x1b_G" + std::string(200, 'A'), "x" },
+            { true, true }, { false, false, false } },
         { "garbage", { "\x1b[?6", "2;\x01junk", "\x1b_Gi=31;OK" }, { false, true, false },
             { false, false, false } },
     };

@@ -41,7 +41,7 @@ int countSequences(std::string_view output, std::string_view lead, char final)
 {
     int count = 0;
     for (std::size_t at = output.find(lead); at != std::string_view::npos;
-        at = output.find(lead, at + 1)) {
+         at = output.find(lead, at + 1)) {
         std::size_t end = at + lead.size();
         while (end < output.size()
             && ((output[end] >= '0' && output[end] <= '9') || output[end] == ';'))
@@ -342,5 +342,21 @@ TEST_F(PcxviewTerminalTest, DrawsTheWayTheTerminalAnswersOrThePlayerChooses)
         viewer.press("x");
         EXPECT_EQ(viewer.waitForExit(Clock::now() + 5s), 0);
         EXPECT_EQ(viewer.leftUnread(), "");
+    }
+}
+
+TEST_F(PcxviewTerminalTest, OnceTheTerminalHasAnsweredWhatComesIsAKey)
+{
+    // Bytes that would begin an answer, typed after the answers are all in.
+    const char* const inputs[] = { "\x1b_G", "\x1bP", "\x1b[?1;2", "\x1b[?62c" };
+    for (const char* input : inputs) {
+        SCOPED_TRACE(testing::PrintToString(std::string(input)));
+        ViewerOnTerminal viewer(picturePath.string(), "1000000", {}, { "\x1b[?62;22c" });
+        ASSERT_TRUE(viewer.started());
+        const Clock::time_point start = Clock::now();
+        viewer.readUntilQuiet(500ms, start + 10s);
+        ASSERT_TRUE(viewer.asked());
+        viewer.press(input);
+        EXPECT_EQ(viewer.waitForExit(Clock::now() + 5s), 0);
     }
 }
