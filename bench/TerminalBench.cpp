@@ -70,11 +70,11 @@ bool looksSame(const Shown& a, const Shown& b)
     return a.character == b.character && a.look == b.look;
 }
 
-ShownScreen shownScreen(const Screen& screen, ColourDepth depth)
+ShownScreen shownScreen(const Screen& screen, ColourDepth depth, bool dim)
 {
-    static std::array<std::optional<std::array<Look, colourCount * colourCount>>, 4> known;
+    static std::array<std::optional<std::array<Look, colourCount * colourCount>>, 8> known;
     std::optional<std::array<Look, colourCount * colourCount>>& cached
-        = known[static_cast<std::size_t>(depth)];
+        = known[static_cast<std::size_t>(depth) * 2 + dim];
     if (!cached) {
     std::array<Look, colourCount * colourCount> looks;
     for (int foreground = 0; foreground < colourCount; ++foreground)
@@ -82,7 +82,8 @@ ShownScreen shownScreen(const Screen& screen, ColourDepth depth)
             const TerminalColour colour = terminalColour(
                 static_cast<Colour>(foreground), static_cast<Colour>(background), depth);
             looks[static_cast<std::size_t>(foreground * colourCount + background)]
-                = { colour.foreground, colour.background, colour.bold, colour.dim, colour.reverse };
+                = { colour.foreground, colour.background, colour.bold, colour.dim && dim,
+                      colour.reverse };
         }
     cached = looks;
     }
@@ -101,6 +102,7 @@ ShownScreen shownScreen(const Screen& screen, ColourDepth depth)
 struct Capabilities {
     ColourDepth depth = ColourDepth::Monochrome;
     bool bce = false;
+    bool dimWithColour = true;
     std::array<int, screenRows * screenColumns> cup {};
     std::array<int, screenColumns + 1> hpa {}, cuf {}, cub {};
     std::array<int, screenRows + 1> vpa {}, cud {}, cuu {};
@@ -164,6 +166,9 @@ std::optional<Capabilities> readCapabilities(const std::string& term, int fd)
     Capabilities caps;
     caps.depth = colourDepthFor(std::max(tigetnum(const_cast<char*>("colors")), 0));
     caps.bce = tigetflag(const_cast<char*>("bce")) > 0;
+    // Dim with colours, where the type cannot show it, is left out.
+    caps.dimWithColour = !(caps.depth != ColourDepth::Monochrome
+        && tigetnum(const_cast<char*>("ncv")) > 0 && (tigetnum(const_cast<char*>("ncv")) & 16));
     for (int r = 0; r < screenRows; ++r)
         for (int c = 0; c < screenColumns; ++c) {
             const char* cup = capability("cup");
@@ -343,7 +348,7 @@ int rowCost(const Capabilities& caps, ModelTerminal& term, const ShownScreen& wa
 // Drawing the changes of `screen` over what `term` shows.
 int changeCost(const Capabilities& caps, ModelTerminal& term, const Screen& screen)
 {
-    const ShownScreen wanted = shownScreen(screen, caps.depth);
+    const ShownScreen wanted = shownScreen(screen, caps.depth, caps.dimWithColour);
     // Without bce an erase leaves the terminal's own background, which only monochrome uses.
     const bool canErase = caps.el < unusable && (caps.bce || caps.depth == ColourDepth::Monochrome);
     int cost = 0;
@@ -515,7 +520,7 @@ public:
         if (!emulatorShows(screen))
             ++wrong;
 
-        const ShownScreen now = shownScreen(screen, caps.depth);
+        const ShownScreen now = shownScreen(screen, caps.depth, caps.dimWithColour);
         int cells = 0;
         Position changedCell {};
         for (int r = 1; r <= screenRows; ++r)
@@ -638,7 +643,7 @@ private:
     // Whether the emulated terminal shows every cell as the screen means it.
     bool emulatorShows(const Screen& screen) const
     {
-        const ShownScreen wanted = shownScreen(screen, caps.depth);
+        const ShownScreen wanted = shownScreen(screen, caps.depth, caps.dimWithColour);
         for (int r = 1; r <= screenRows; ++r)
             for (int c = 1; c <= screenColumns; ++c) {
                 VTermScreenCell cell {};

@@ -200,6 +200,15 @@ TerminalSequences readSequences(int colours)
     s.bold = expanded(capability("bold"));
     s.dim = expanded(capability("dim"));
     s.reverse = expanded(capability("rev"));
+    // Attributes the type cannot show together with colours are left out, as curses does.
+    if (const int withoutColour = tigetnum(const_cast<char*>("ncv")); colours > 0 && withoutColour > 0) {
+        if (withoutColour & 4)
+            s.reverse.clear();
+        if (withoutColour & 16)
+            s.dim.clear();
+        if (withoutColour & 32)
+            s.bold.clear();
+    }
     for (int colour = 0; colour < std::min(colours, 256); ++colour) {
         s.foreground.push_back(withParameters("setaf", colour));
         s.background.push_back(withParameters("setab", colour));

@@ -100,6 +100,12 @@ TerminalPainter::TerminalPainter(TerminalSequences given, ColourDepth depth)
             looks[static_cast<std::size_t>(foreground * colourCount + background)]
                 = terminalColour(
                     static_cast<Colour>(foreground), static_cast<Colour>(background), depth);
+    // An attribute the terminal does not show is never asked of it.
+    for (TerminalColour& look : looks) {
+        look.bold = look.bold && !sequences.bold.empty();
+        look.dim = look.dim && !sequences.dim.empty();
+        look.reverse = look.reverse && !sequences.reverse.empty();
+    }
 
     // Plain SGR lets one sequence carry the attributes and both colours.
     plainSgr = resetIsSgr(sequences.reset);

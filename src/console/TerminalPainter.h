@@ -16,7 +16,7 @@ struct TerminalSequences {
     std::vector<std::string> right, left, down, up; // [n]: n cells or rows
     std::string right1, left1, down1, up1, carriageReturn, home;
     std::string clearToEnd, clearScreen;
-    std::string reset, bold, dim, reverse; // sgr0 and the attributes
+    std::string reset, bold, dim, reverse; // sgr0 and the attributes it can show
     std::vector<std::string> foreground, background; // [colour]
     bool backgroundErase = false; // bce: an erase fills with the current background
     bool autoMargins = false; // am: printing in the last column wraps...
