@@ -40,7 +40,6 @@ volatile std::sig_atomic_t resized = 0; // or continued: either way all is drawn
 int wakeRead = -1;
 int wakeWrite = -1;
 bool backendOpen = false;
-std::FILE* terminalOutput = nullptr; // for tputs, which knows no other place to write
 
 // How long a program being ended may take to go before it is killed.
 constexpr std::chrono::milliseconds endingGrace { 300 };
@@ -243,11 +242,6 @@ void stopAsTheShellAsked()
     ::sigaction(SIGTSTP, &ours, nullptr);
 }
 
-int putToTerminal(int character)
-{
-    return std::fputc(character, terminalOutput);
-}
-
 bool startsWith(std::string_view text, std::string_view start)
 {
     return text.substr(0, start.size()) == start;
@@ -347,7 +341,6 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(
         return nullptr;
     }
     backendOpen = true;
-    terminalOutput = streams.output;
     return std::unique_ptr<TerminalBackend>(new TerminalBackend(streams, curses));
 }
 
@@ -388,7 +381,6 @@ TerminalBackend::~TerminalBackend()
     ::close(wakeWrite);
     wakeRead = -1;
     wakeWrite = -1;
-    terminalOutput = nullptr;
     backendOpen = false;
 }
 
@@ -478,8 +470,9 @@ void TerminalBackend::redraw()
     // Curses clears the terminal (and takes it back after a hand-over); the painter draws on it.
     wnoutrefresh(stdscr);
     doupdate();
-    painter->cleared(depth == ColourDepth::Monochrome ? TerminalColour {}
-                                                      : TerminalColour { COLOR_WHITE, COLOR_BLACK });
+    painter->cleared(depth == ColourDepth::Monochrome
+            ? TerminalColour {}
+            : TerminalColour { COLOR_WHITE, COLOR_BLACK });
     if (hasScreen)
         draw();
 }
@@ -540,9 +533,8 @@ void TerminalBackend::suspend()
 
 void TerminalBackend::sendCapability(const char* name)
 {
-    const char* text = tigetstr(const_cast<char*>(name));
-    if (text != nullptr && text != reinterpret_cast<char*>(-1))
-        tputs(text, 1, putToTerminal);
+    const std::string bytes = expanded(capability(name));
+    std::fwrite(bytes.data(), 1, bytes.size(), streams.output);
 }
 
 void TerminalBackend::readInput()
