@@ -40,7 +40,6 @@ volatile std::sig_atomic_t resized = 0; // or continued: either way all is drawn
 int wakeRead = -1;
 int wakeWrite = -1;
 bool backendOpen = false;
-std::FILE* terminalOutput = nullptr; // for tputs, which knows no other place to write
 
 // How long a program being ended may take to go before it is killed.
 constexpr std::chrono::milliseconds endingGrace { 300 };
@@ -144,6 +143,9 @@ std::string expanded(const char* text)
 {
     if (!text || text == reinterpret_cast<const char*>(-1))
         return {};
+    // Only a delay needs tputs, which would otherwise cost more than all the rest at start.
+    if (!std::strstr(text, "$<"))
+        return text;
     std::string bytes;
     expanding = &bytes;
     tputs(text, 1, collectByte);
@@ -238,11 +240,6 @@ void stopAsTheShellAsked()
     ::sigaction(SIGTSTP, &stop, &ours);
     ::raise(SIGTSTP);
     ::sigaction(SIGTSTP, &ours, nullptr);
-}
-
-int putToTerminal(int character)
-{
-    return std::fputc(character, terminalOutput);
 }
 
 bool startsWith(std::string_view text, std::string_view start)
@@ -344,7 +341,6 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(
         return nullptr;
     }
     backendOpen = true;
-    terminalOutput = streams.output;
     return std::unique_ptr<TerminalBackend>(new TerminalBackend(streams, curses));
 }
 
@@ -385,7 +381,6 @@ TerminalBackend::~TerminalBackend()
     ::close(wakeWrite);
     wakeRead = -1;
     wakeWrite = -1;
-    terminalOutput = nullptr;
     backendOpen = false;
 }
 
@@ -475,8 +470,9 @@ void TerminalBackend::redraw()
     // Curses clears the terminal (and takes it back after a hand-over); the painter draws on it.
     wnoutrefresh(stdscr);
     doupdate();
-    painter->cleared(depth == ColourDepth::Monochrome ? TerminalColour {}
-                                                      : TerminalColour { COLOR_WHITE, COLOR_BLACK });
+    painter->cleared(depth == ColourDepth::Monochrome
+            ? TerminalColour {}
+            : TerminalColour { COLOR_WHITE, COLOR_BLACK });
     if (hasScreen)
         draw();
 }
@@ -537,9 +533,8 @@ void TerminalBackend::suspend()
 
 void TerminalBackend::sendCapability(const char* name)
 {
-    const char* text = tigetstr(const_cast<char*>(name));
-    if (text != nullptr && text != reinterpret_cast<char*>(-1))
-        tputs(text, 1, putToTerminal);
+    const std::string bytes = expanded(capability(name));
+    std::fwrite(bytes.data(), 1, bytes.size(), streams.output);
 }
 
 void TerminalBackend::readInput()

@@ -186,6 +186,23 @@ TEST_F(PictureTest, SignalsEndTheGameAndAViewerThatWillNotGoWithinASecond)
     }
 }
 
+TEST_F(PictureTest, AHangupEndsTheGameWhenNoSignalSaysSo)
+{
+    // The shell that started the game ignores hangups, so the kernel signals nobody: the game
+    // must see for itself that the terminal is gone.
+    installStandIn(sleepingViewer);
+    PtySession::Options options;
+    options.environment = folder.environment();
+    options.environment.push_back("KUVA=leima.pcx");
+    options.arguments = { "-c", "trap '' HUP; \"$0\"; exit $?", game.string() };
+    options.folder = folder.path.string();
+    PtySession session("/bin/sh", options);
+    ASSERT_TRUE(playToStandIn(session, "leima.pcx"));
+    session.closeTerminal();
+    EXPECT_EQ(session.waitForExit(1000ms), 129);
+    expectEndedCleanly(session, false);
+}
+
 TEST_F(PictureTest, WhatAViewerLeavesRunningIsEnded)
 {
     installStandIn(onlyThePictureAsked + "/bin/sleep 30 &\nexit 0\n");
