@@ -11,8 +11,9 @@ const cacheName = 'kurvimestari-' + version;
 self.addEventListener('install', (event) => {
     event.waitUntil((async () => {
         const cache = await caches.open(cacheName);
-        // Past the browser's own cache, or an old file could join the new version.
-        await cache.addAll(files.map((file) => new Request(file, { cache: 'reload' })));
+        // Each file is checked with the server, so that no old copy from the browser's own
+        // cache joins the new version, but a copy that is still current is not sent again.
+        await cache.addAll(files.map((file) => new Request(file, { cache: 'no-cache' })));
         await self.skipWaiting();
     })());
 });
