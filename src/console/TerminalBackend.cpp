@@ -143,6 +143,9 @@ std::string expanded(const char* text)
 {
     if (!text || text == reinterpret_cast<const char*>(-1))
         return {};
+    // Only a delay needs tputs, which would otherwise cost more than all the rest at start.
+    if (!std::strstr(text, "$<"))
+        return text;
     std::string bytes;
     expanding = &bytes;
     tputs(text, 1, collectByte);
