@@ -204,7 +204,8 @@ TerminalSequences readSequences(int colours)
     s.dim = expanded(capability("dim"));
     s.reverse = expanded(capability("rev"));
     // Attributes the type cannot show together with colours are left out, as curses does.
-    if (const int withoutColour = tigetnum(const_cast<char*>("ncv")); colours > 0 && withoutColour > 0) {
+    if (const int withoutColour = tigetnum(const_cast<char*>("ncv"));
+        colours > 0 && withoutColour > 0) {
         if (withoutColour & 4)
             s.reverse.clear();
         if (withoutColour & 16)
@@ -220,6 +221,12 @@ TerminalSequences readSequences(int colours)
     s.autoMargins = tigetflag(const_cast<char*>("am")) > 0;
     s.wrapGlitch = tigetflag(const_cast<char*>("xenl")) > 0;
     return s;
+}
+
+// A capability of the terminal as the bytes to send, or nothing where the terminal has none.
+std::string capabilityText(const char* name)
+{
+    return expanded(capability(name));
 }
 
 void drainWakePipe()
@@ -531,12 +538,6 @@ void TerminalBackend::suspend()
     takeBackTerminal();
 }
 
-void TerminalBackend::sendCapability(const char* name)
-{
-    const std::string bytes = expanded(capability(name));
-    std::fwrite(bytes.data(), 1, bytes.size(), streams.output);
-}
-
 void TerminalBackend::readInput()
 {
     char bytes[4096];
@@ -677,10 +678,8 @@ bool TerminalBackend::waitForProgram(pid_t program)
             return false;
         if (quitSignal != 0 || hungUp) {
             endLeftovers(program);
-            // It may have been stopped in the middle of a sequence, or in colour.
-            std::fputs("\x18", streams.output);
-            sendCapability("sgr0");
-            std::fflush(streams.output);
+            // It may have been stopped in the middle of a sequence (CAN ends it), or in colour.
+            send("\x18" + capabilityText("sgr0"));
             throw InputClosed(quitSignal != 0 ? 128 + quitSignal : hangupStatus);
         }
         if (suspendRequested != 0) {
@@ -758,20 +757,14 @@ void TerminalBackend::suspendWithProgram(pid_t program)
     const bool modesKnown = ::tcgetattr(outputFd, &programModes) == 0;
     // The shell gets the terminal as it expects it: whatever the program was writing ended,
     // its screen left, the cursor shown and the shell's modes.
-    std::fputs("\x18", streams.output);
-    sendCapability("sgr0");
-    sendCapability("rmcup");
-    sendCapability("cnorm");
-    std::fflush(streams.output);
+    send("\x18" + capabilityText("sgr0") + capabilityText("rmcup") + capabilityText("cnorm"));
     reset_shell_mode();
 
     stopAsTheShellAsked();
 
     if (modesKnown)
         ::tcsetattr(outputFd, TCSADRAIN, &programModes);
-    sendCapability("smcup");
-    sendCapability("civis"); // A picture has no cursor.
-    std::fflush(streams.output);
+    send(capabilityText("smcup") + capabilityText("civis")); // A picture has no cursor.
     ::kill(program, SIGCONT);
     // The program draws its screen again as after a change of size, which it may well be.
     ::kill(program, SIGWINCH);
