@@ -40,7 +40,6 @@ volatile std::sig_atomic_t resized = 0; // or continued: either way all is drawn
 int wakeRead = -1;
 int wakeWrite = -1;
 bool backendOpen = false;
-std::FILE* terminalOutput = nullptr; // for tputs, which knows no other place to write
 
 // How long a program being ended may take to go before it is killed.
 constexpr std::chrono::milliseconds endingGrace { 300 };
@@ -144,6 +143,9 @@ std::string expanded(const char* text)
 {
     if (!text || text == reinterpret_cast<const char*>(-1))
         return {};
+    // Only a delay needs tputs, which would otherwise cost more than all the rest at start.
+    if (!std::strstr(text, "$<"))
+        return text;
     std::string bytes;
     expanding = &bytes;
     tputs(text, 1, collectByte);
@@ -202,7 +204,8 @@ TerminalSequences readSequences(int colours)
     s.dim = expanded(capability("dim"));
     s.reverse = expanded(capability("rev"));
     // Attributes the type cannot show together with colours are left out, as curses does.
-    if (const int withoutColour = tigetnum(const_cast<char*>("ncv")); colours > 0 && withoutColour > 0) {
+    if (const int withoutColour = tigetnum(const_cast<char*>("ncv"));
+        colours > 0 && withoutColour > 0) {
         if (withoutColour & 4)
             s.reverse.clear();
         if (withoutColour & 16)
@@ -218,6 +221,12 @@ TerminalSequences readSequences(int colours)
     s.autoMargins = tigetflag(const_cast<char*>("am")) > 0;
     s.wrapGlitch = tigetflag(const_cast<char*>("xenl")) > 0;
     return s;
+}
+
+// A capability of the terminal as the bytes to send, or nothing where the terminal has none.
+std::string capabilityText(const char* name)
+{
+    return expanded(capability(name));
 }
 
 void drainWakePipe()
@@ -238,11 +247,6 @@ void stopAsTheShellAsked()
     ::sigaction(SIGTSTP, &stop, &ours);
     ::raise(SIGTSTP);
     ::sigaction(SIGTSTP, &ours, nullptr);
-}
-
-int putToTerminal(int character)
-{
-    return std::fputc(character, terminalOutput);
 }
 
 bool startsWith(std::string_view text, std::string_view start)
@@ -344,7 +348,6 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(
         return nullptr;
     }
     backendOpen = true;
-    terminalOutput = streams.output;
     return std::unique_ptr<TerminalBackend>(new TerminalBackend(streams, curses));
 }
 
@@ -385,7 +388,6 @@ TerminalBackend::~TerminalBackend()
     ::close(wakeWrite);
     wakeRead = -1;
     wakeWrite = -1;
-    terminalOutput = nullptr;
     backendOpen = false;
 }
 
@@ -475,8 +477,9 @@ void TerminalBackend::redraw()
     // Curses clears the terminal (and takes it back after a hand-over); the painter draws on it.
     wnoutrefresh(stdscr);
     doupdate();
-    painter->cleared(depth == ColourDepth::Monochrome ? TerminalColour {}
-                                                      : TerminalColour { COLOR_WHITE, COLOR_BLACK });
+    painter->cleared(depth == ColourDepth::Monochrome
+            ? TerminalColour {}
+            : TerminalColour { COLOR_WHITE, COLOR_BLACK });
     if (hasScreen)
         draw();
 }
@@ -533,13 +536,6 @@ void TerminalBackend::suspend()
     handOverTerminal();
     stopAsTheShellAsked();
     takeBackTerminal();
-}
-
-void TerminalBackend::sendCapability(const char* name)
-{
-    const char* text = tigetstr(const_cast<char*>(name));
-    if (text != nullptr && text != reinterpret_cast<char*>(-1))
-        tputs(text, 1, putToTerminal);
 }
 
 void TerminalBackend::readInput()
@@ -682,10 +678,8 @@ bool TerminalBackend::waitForProgram(pid_t program)
             return false;
         if (quitSignal != 0 || hungUp) {
             endLeftovers(program);
-            // It may have been stopped in the middle of a sequence, or in colour.
-            std::fputs("\x18", streams.output);
-            sendCapability("sgr0");
-            std::fflush(streams.output);
+            // It may have been stopped in the middle of a sequence (CAN ends it), or in colour.
+            send("\x18" + capabilityText("sgr0"));
             throw InputClosed(quitSignal != 0 ? 128 + quitSignal : hangupStatus);
         }
         if (suspendRequested != 0) {
@@ -763,20 +757,14 @@ void TerminalBackend::suspendWithProgram(pid_t program)
     const bool modesKnown = ::tcgetattr(outputFd, &programModes) == 0;
     // The shell gets the terminal as it expects it: whatever the program was writing ended,
     // its screen left, the cursor shown and the shell's modes.
-    std::fputs("\x18", streams.output);
-    sendCapability("sgr0");
-    sendCapability("rmcup");
-    sendCapability("cnorm");
-    std::fflush(streams.output);
+    send("\x18" + capabilityText("sgr0") + capabilityText("rmcup") + capabilityText("cnorm"));
     reset_shell_mode();
 
     stopAsTheShellAsked();
 
     if (modesKnown)
         ::tcsetattr(outputFd, TCSADRAIN, &programModes);
-    sendCapability("smcup");
-    sendCapability("civis"); // A picture has no cursor.
-    std::fflush(streams.output);
+    send(capabilityText("smcup") + capabilityText("civis")); // A picture has no cursor.
     ::kill(program, SIGCONT);
     // The program draws its screen again as after a change of size, which it may well be.
     ::kill(program, SIGWINCH);

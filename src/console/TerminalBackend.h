@@ -77,7 +77,6 @@ private:
     // `program` is the one run, if it has not ended yet, else -1.
     void endLeftovers(pid_t program);
     void suspendWithProgram(pid_t program);
-    void sendCapability(const char* name);
     void startCurses();
     void leaveCurses();
     void actOnSignals();

@@ -76,12 +76,20 @@ int ansiColour(Colour colour)
 
 int nearestXterm256(Colour colour)
 {
-    const Rgb& wanted = vgaPalette[static_cast<std::size_t>(number(colour))];
-    int best = 16;
-    for (int index = 17; index < 256; ++index)
-        if (distance(xterm256(index), wanted) < distance(xterm256(best), wanted))
-            best = index;
-    return best;
+    // Looked up once for each of the sixteen, as every screen asks again and again.
+    static const std::array<int, colourCount> nearest = [] {
+        std::array<int, colourCount> found {};
+        for (std::size_t pc = 0; pc < found.size(); ++pc) {
+            const Rgb& wanted = vgaPalette[pc];
+            int best = 16;
+            for (int index = 17; index < 256; ++index)
+                if (distance(xterm256(index), wanted) < distance(xterm256(best), wanted))
+                    best = index;
+            found[pc] = best;
+        }
+        return found;
+    }();
+    return nearest[static_cast<std::size_t>(number(colour))];
 }
 
 TerminalColour terminalColour(Colour foreground, Colour background, ColourDepth depth)

@@ -367,10 +367,13 @@ int TerminalPainter::move(
     return best;
 }
 
-int TerminalPainter::drawRow(
-    RowState& state, const Row& wanted, int row, int eraseFrom, std::string* out) const
+int TerminalPainter::drawRow(RowState& state, const Row& wanted, int row, int eraseFrom,
+    std::string* out, int tailStart, int* erase) const
 {
     int cost = 0;
+    int cheapestErase = std::numeric_limits<int>::max();
+    if (erase)
+        *erase = screenColumns + 1;
     for (int column = 1; column < eraseFrom; ++column) {
         const Painted& cell = wanted[static_cast<std::size_t>(column - 1)];
         Painted& there = state.cells[static_cast<std::size_t>(column - 1)];
@@ -384,6 +387,15 @@ int TerminalPainter::drawRow(
         if (row == terminalRows && column == terminalColumns && sequences.autoMargins
             && !sequences.wrapGlitch)
             continue;
+        if (erase && column >= tailStart) {
+            std::optional<TerminalColour> pen = state.pen;
+            const int finish = cost + move(state, wanted, { row, column }, nullptr)
+                + setPen(pen, cell, nullptr) + static_cast<int>(sequences.clearToEnd.size());
+            if (finish < cheapestErase) {
+                cheapestErase = finish;
+                *erase = column;
+            }
+        }
         cost += move(state, wanted, { row, column }, out);
         cost += setPen(state.pen, cell, out);
         cost += utf8Length(cell.character);
@@ -407,6 +419,8 @@ int TerminalPainter::drawRow(
             state.cells[static_cast<std::size_t>(column - 1)] = Painted { U' ', *state.pen };
         state.cursor = Position { row, eraseFrom };
     }
+    if (erase && cost <= cheapestErase)
+        *erase = screenColumns + 1;
     return cost;
 }
 
@@ -427,28 +441,21 @@ int TerminalPainter::drawRows(State& state, const Rows& wanted, std::string* out
         if (!changed)
             continue;
         const RowState before { there, state.pen, state.cursor };
-        RowState trial = before;
-        int bestCost = drawRow(trial, want, row, screenColumns + 1, nullptr);
-        int eraseFrom = screenColumns + 1;
         // A closing run of blanks may be erased instead, from any of its cells that changed.
+        int tailStart = screenColumns + 1;
         const Painted& last = want[screenColumns - 1];
-        if (isBlank(last.character, last.look) && canErase(last.look)) {
-            for (int from = screenColumns; from >= 1; --from) {
-                const Painted& cell = want[static_cast<std::size_t>(from - 1)];
+        if (isBlank(last.character, last.look) && canErase(last.look))
+            while (tailStart > 1) {
+                const Painted& cell = want[static_cast<std::size_t>(tailStart - 2)];
                 if (!isBlank(cell.character, cell.look)
                     || cell.look.background != last.look.background)
                     break;
-                const Painted& now = before.cells[static_cast<std::size_t>(from - 1)];
-                if (now.character != 0 && isBlank(now.character, now.look)
-                    && now.look.background == cell.look.background)
-                    continue;
-                trial = before;
-                const int cost = drawRow(trial, want, row, from, nullptr);
-                if (cost < bestCost) {
-                    bestCost = cost;
-                    eraseFrom = from;
-                }
+                --tailStart;
             }
+        int eraseFrom = screenColumns + 1;
+        if (tailStart <= screenColumns) {
+            RowState trial = before;
+            drawRow(trial, want, row, screenColumns + 1, nullptr, tailStart, &eraseFrom);
         }
         RowState done = before;
         total += drawRow(done, want, row, eraseFrom, out);

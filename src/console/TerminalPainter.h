@@ -73,7 +73,11 @@ private:
         std::optional<Position> cursor;
     };
 
-    int drawRow(RowState& state, const Row& wanted, int row, int eraseFrom, std::string* out) const;
+    // Draws the row's changed cells up to `eraseFrom` and erases from there. Given `erase`, it
+    // also prices finishing with an erase at each changed cell from `tailStart` on (all blanks
+    // of one background) and tells the cheapest place, or 81 for none.
+    int drawRow(RowState& state, const Row& wanted, int row, int eraseFrom, std::string* out,
+        int tailStart = screenColumns + 1, int* erase = nullptr) const;
     int drawRows(State& state, const Rows& wanted, std::string* out) const;
     int clearAll(State& state, const TerminalColour& blank, std::string* out) const;
     int move(const RowState& state, const Row& wanted, Position to, std::string* out) const;

@@ -10,10 +10,11 @@
 namespace {
 
 // Stand-ins for the viewer. Each shows only the picture named in KUVA (the game hands its
-// environment on) and fails at once for the others, so that a test can stop at any picture.
+// environment on), in colour and without a cursor, and fails at once for the others, so that a
+// test can stop at any picture.
 const std::string onlyThePictureAsked
     = "#!/bin/sh\ncase \"$1\" in */\"$KUVA\") ;; *) exit 1 ;; esac\n"
-      "printf '\\033[?1049h\\033[2J\\033[1;1HKUVA %s' \"${1##*/}\"\n";
+      "printf '\\033[?1049h\\033[?25l\\033[1;33;44m\\033[2J\\033[1;1HKUVA %s' \"${1##*/}\"\n";
 // Ignores every signal it can and never ends.
 const std::string stubbornViewer
     = onlyThePictureAsked + "trap '' HUP INT QUIT TERM TSTP TTIN TTOU\nwhile :; do :; done\n";
@@ -184,6 +185,23 @@ TEST_F(PictureTest, SignalsEndTheGameAndAViewerThatWillNotGoWithinASecond)
         EXPECT_EQ(session->waitForExit(1000ms), c.status);
         expectEndedCleanly(*session, c.how != "hangup");
     }
+}
+
+TEST_F(PictureTest, AHangupEndsTheGameWhenNoSignalSaysSo)
+{
+    // The shell that started the game ignores hangups, so the kernel signals nobody: the game
+    // must see for itself that the terminal is gone.
+    installStandIn(sleepingViewer);
+    PtySession::Options options;
+    options.environment = folder.environment();
+    options.environment.push_back("KUVA=leima.pcx");
+    options.arguments = { "-c", "trap '' HUP; \"$0\"; exit $?", game.string() };
+    options.folder = folder.path.string();
+    PtySession session("/bin/sh", options);
+    ASSERT_TRUE(playToStandIn(session, "leima.pcx"));
+    session.closeTerminal();
+    EXPECT_EQ(session.waitForExit(1000ms), 129);
+    expectEndedCleanly(session, false);
 }
 
 TEST_F(PictureTest, WhatAViewerLeavesRunningIsEnded)

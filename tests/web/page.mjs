@@ -85,7 +85,9 @@ export async function waitForText(page, text, timeout = 10000) {
                 return true;
         }
         return false;
-    }, text, { timeout });
+    }, text, { timeout }).catch(async (error) => {
+        throw new Error(`${error.message} waiting for "${text}" on:\n${(await rowTexts(page)).join('\n')}`);
+    });
     return rowTexts(page);
 }
 
@@ -182,7 +184,9 @@ export async function raceDay(page, keys = keyboard) {
     const rows = await waitForText(page, 'Muutkin tallit ajoivat ajonsa ja saivat pisteitä.');
     const result = rows[7].trim();
     for (let answers = 0; answers < 10; ++answers) {
-        const question = await nextQuestion(page);
+        const question = await nextQuestion(page).catch(async (error) => {
+            throw new Error(`${error.message} after ${answers} answers, at:\n${(await rowTexts(page)).join('\n')}`);
+        });
         const shown = await rowTexts(page);
         if (question === 'key' && shown[22].startsWith('Valintani :'))
             return result;
