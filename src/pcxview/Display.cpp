@@ -1,5 +1,6 @@
 #include "pcxview/Display.h"
 
+#include "console/KeyParser.h"
 #include "pcxview/TerminalColours.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@ using Clock = std::chrono::steady_clock;
 
 // Long enough for a terminal on a slow link to answer, short enough not to be seen.
 constexpr std::chrono::milliseconds answerWait { 150 };
+// How long the rest of a begun escape sequence may take to come, as the game waits for it.
+constexpr std::chrono::milliseconds sequenceRestWait { 50 };
 
 volatile std::sig_atomic_t stopRequested = 0;
 volatile std::sig_atomic_t resized = 0;
@@ -317,6 +320,28 @@ void installSignalHandlers()
     ::sigaction(SIGWINCH, &action, nullptr);
 }
 
+// Reads the rest of an escape sequence that the key ending the picture began, a byte at a time
+// so that nothing after it is taken: left unread, its rest would reach the game as typed text,
+// however long the sequence is.
+void takeRestOfSequence(KeyParser& typed)
+{
+    while (typed.pending() && !stopRequested) {
+        pollfd input { STDIN_FILENO, POLLIN, 0 };
+        const int ready = ::poll(&input, 1, int(sequenceRestWait.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0 || !(input.revents & POLLIN))
+            return;
+        char byte = 0;
+        const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return;
+        typed.feed(std::string_view(&byte, 1));
+    }
+}
+
 WaitEnd waitForKeyOrTime(std::chrono::seconds time, const Picture& picture, const Drawing& drawing)
 {
     const Clock::time_point deadline = Clock::now() + time;
@@ -324,6 +349,7 @@ WaitEnd waitForKeyOrTime(std::chrono::seconds time, const Picture& picture, cons
     // whatever comes is.
     InputSorter sorter;
     bool answersLate = drawing.answersLate;
+    KeyParser typed;
     for (;;) {
         if (stopRequested)
             return WaitEnd::Signal;
@@ -349,10 +375,13 @@ WaitEnd waitForKeyOrTime(std::chrono::seconds time, const Picture& picture, cons
             // One read takes the whole of what the key sent, escape sequences included.
             char keys[256];
             const ssize_t got = ::read(STDIN_FILENO, keys, sizeof keys);
-            if (got > 0 && !answersLate)
+            if (got > 0)
+                typed.feed(std::string_view(keys, std::size_t(got)));
+            if (got > 0
+                && (!answersLate || sorter.take(std::string_view(keys, std::size_t(got))))) {
+                takeRestOfSequence(typed);
                 return WaitEnd::Key;
-            if (got > 0 && sorter.take(std::string_view(keys, std::size_t(got))))
-                return WaitEnd::Key;
+            }
             if (got > 0) {
                 answersLate = !sorter.answers().attributes;
                 continue;

@@ -158,10 +158,14 @@ void chooseDifficulty(Console& console, GameState& state)
     console.printLine();
 
     // A wrong answer is asked again in the same place; the list stays as it is, but the row is
-    // blanked so that it shows only what is typed now.
+    // blanked so that it shows only what is typed now, with the rows below that a long answer
+    // ran onto.
     for (;;) {
+        for (int row = 15; row <= screenRows; ++row) {
+            console.locate(row, 1);
+            console.clearToEndOfRow();
+        }
         console.locate(15, 1);
-        console.clearToEndOfRow();
         const std::string difficultyInput = console.readLine("", Mark::Question);
         for (const DifficultyLevel& level : difficultyLevels) {
             if (difficultyInput == level.answer) {

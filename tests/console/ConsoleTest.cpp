@@ -55,9 +55,14 @@ TEST_F(ConsoleTest, LineEndsAndWrapping)
 TEST_F(ConsoleTest, PrintingPastTheBottomScrolls)
 {
     console.printLine("top");
-    console.locate(25, 1);
+    console.locate(24, 1);
+    console.printLine("next to last");
+    // The bottom row is reached without scrolling; only a line ended there scrolls.
+    EXPECT_EQ(console.screen().rowText(1), "top");
+    EXPECT_EQ(console.screen().cursorRow, 25);
     console.printLine("bottom");
     EXPECT_EQ(console.screen().rowText(1), "");
+    EXPECT_EQ(console.screen().rowText(23), "next to last");
     EXPECT_EQ(console.screen().rowText(24), "bottom");
     EXPECT_EQ(console.screen().cursorRow, 25);
 

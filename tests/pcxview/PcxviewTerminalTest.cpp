@@ -360,3 +360,42 @@ TEST_F(PcxviewTerminalTest, OnceTheTerminalHasAnsweredWhatComesIsAKey)
         EXPECT_EQ(viewer.waitForExit(Clock::now() + 5s), 0);
     }
 }
+
+TEST_F(PcxviewTerminalTest, AKeyThatIsASequenceIsTakenWholeHoweverLong)
+{
+    const auto repeated = [](std::string_view part, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += part;
+        return text;
+    };
+    constexpr std::string_view mouseReport = "\x1b[<35;10;10M";
+    struct Case {
+        const char* name;
+        std::string typed;
+        // What may stay for the game: nothing, or whole mouse reports.
+        bool reportsMayStay;
+    };
+    const Case cases[] = {
+        { "a sequence longer than a read", "\x1b[" + repeated("1;", 400) + "y", false },
+        { "a key, then a long sequence", "x\x1b[" + repeated("1;", 400) + "y", false },
+        { "a long string", "\x1b]" + repeated("x", 600) + "\x07", false },
+        { "a flood of mouse reports", repeated(mouseReport, 100), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewerOnTerminal viewer(picturePath.string(), "1000000", {}, { "\x1b[?62;22c" });
+        ASSERT_TRUE(viewer.started());
+        viewer.readUntilQuiet(500ms, Clock::now() + 10s);
+        ASSERT_TRUE(viewer.asked());
+        viewer.press(c.typed);
+        EXPECT_EQ(viewer.waitForExit(Clock::now() + 5s), 0);
+        // The rest of a sequence left behind would reach the game as typed text.
+        const std::string left = viewer.leftUnread();
+        if (c.reportsMayStay) {
+            EXPECT_EQ(left, repeated(mouseReport, int(left.size() / mouseReport.size())));
+        } else {
+            EXPECT_EQ(left, "");
+        }
+    }
+}

@@ -198,7 +198,9 @@ TEST_F(NewGameTest, AnUnknownDifficultyIsAskedAgainOnRow15WithoutRedraw)
         std::string wrong;
         std::string typing;
     };
-    for (const Case& c : { Case { "7", "" }, Case { "", "" }, Case { "kolme", "5" } }) {
+    // The last wrong answer runs past the end of row 15 onto row 16.
+    for (const Case& c : { Case { "7", "" }, Case { "", "" }, Case { "kolme", "5" },
+             Case { std::string(100, 'x'), "5" } }) {
         SCOPED_TRACE(c.wrong);
         HeadlessBackend headless;
         Console screenConsole { headless };
