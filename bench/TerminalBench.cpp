@@ -993,8 +993,8 @@ int main()
         std::printf("  start to first main menu: never reached\n");
     if (const std::optional<Year> year = playYear(folder))
         std::printf("  a whole year of training to the next year's menu: peak memory %ld KiB "
-                    "(%.1f s)\n",
-            year->peakKiB, year->seconds);
+                    "(the year took %.0f ms)\n",
+            year->peakKiB, year->seconds * 1000);
     else
         std::printf("  a whole year: the next year's menu never came\n");
 
