@@ -162,13 +162,13 @@ export async function toMainMenu(page, name, keys = keyboard) {
     return waitForText(page, 'Valintani : ');
 }
 
-// Waits until the game waits for the player's key (not a pause), or for a K/E choice on the
-// screen, which the game polls for; says which.
+// Waits until the game waits for the player's key (not a pause); says whether the screen asks
+// a K/E question then, which takes no other key.
 async function nextQuestion(page) {
     const handle = await page.waitForFunction(() => {
-        if (document.getElementById('frame').dataset.waiting === 'key')
-            return 'key';
-        return document.getElementById('rows').textContent.includes('(K/E)') ? 'choice' : false;
+        if (document.getElementById('frame').dataset.waiting !== 'key')
+            return false;
+        return document.getElementById('rows').textContent.includes('(K/E)') ? 'choice' : 'key';
     }, null, { timeout: 15000 });
     return handle.jsonValue();
 }
@@ -188,14 +188,10 @@ export async function raceDay(page, keys = keyboard) {
             throw new Error(`${error.message} after ${answers} answers, at:\n${(await rowTexts(page)).join('\n')}`);
         });
         const shown = await rowTexts(page);
-        if (question === 'key' && shown[22].startsWith('Valintani :'))
+        if (shown[22].startsWith('Valintani :'))
             return result;
-        if (question === 'key') {
-            await keys.key(page, 'Enter');
-        } else {
-            await keys.key(page, 'e');
-            await page.waitForSelector('#frame[data-waiting="key"]');
-        }
+        // E answers a question and also ends a "press a key" wait under one still on screen.
+        await keys.key(page, question === 'choice' ? 'e' : 'Enter');
     }
     throw new Error('the race day did not come back to the main menu:\n' + (await rowTexts(page)).join('\n'));
 }
