@@ -79,6 +79,10 @@ int main(int argc, char** argv)
                 printAt(console, 12, console.readKey() ? "tauko: näppäin" : "tauko: aika");
             }
             if (key.is(U'l')) {
+                // A hint drawn below the prompt in other colours leaves the pen in them.
+                console.setColour(Colour::Yellow, Colour::Blue);
+                printAt(console, 16, "Kirjoita rivi");
+                console.setColour(Colour::LightGrey, Colour::Black);
                 console.locate(13, 1);
                 const std::string line = console.readLine("Rivi", Mark::Question);
                 printAt(console, 14, "[" + line + "]");
