@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -86,15 +87,21 @@ void setAside(const std::filesystem::path& file)
     }
 }
 
-// The file's text, at most one byte over the limit, or the reason it cannot be read. Opened
-// without blocking and without following a link, as anything at all may stand at the name.
-KeptGame readFile(const std::filesystem::path& file, std::string& text)
+// Opened without blocking and without following a link, as anything at all may stand at the
+// name. -1 with `problem` set when it cannot be opened, or left empty when the file is gone
+// (another start took it since it was listed).
+int openKept(const std::filesystem::path& file, KeptGame& problem)
 {
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return { std::nullopt,
-            keptGameProblem(
-                errno == ELOOP ? "se ei ole tavallinen tiedosto" : "tiedostoa ei voi lukea") };
+    if (fd < 0 && errno != ENOENT)
+        problem.problem = keptGameProblem(
+            errno == ELOOP ? "se ei ole tavallinen tiedosto" : "tiedostoa ei voi lukea");
+    return fd;
+}
+
+// The file's text, at most one byte over the limit, or the reason it cannot be read.
+KeptGame readOpened(int fd, std::string& text)
+{
     struct stat status { };
     KeptGame problem;
     if (::fstat(fd, &status) != 0)
@@ -118,8 +125,17 @@ KeptGame readFile(const std::filesystem::path& file, std::string& text)
             text.append(buffer, static_cast<std::size_t>(count));
         }
     }
-    ::close(fd);
     return problem;
+}
+
+// Whether this start may offer the file it has open: no other start holds it, and none has
+// removed it since it was listed.
+bool claim(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return false;
+    struct stat status { };
+    return ::fstat(fd, &status) != 0 || status.st_nlink > 0;
 }
 
 } // namespace
@@ -193,24 +209,51 @@ FoundKeptGame findKeptGame(const std::filesystem::path& folder)
             continue;
         candidates.push_back({ entry.path(), status.st_mtim });
     }
-    if (candidates.empty())
-        return {};
-    const Candidate& newest
-        = *std::max_element(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
-              if (a.modified.tv_sec != b.modified.tv_sec)
-                  return a.modified.tv_sec < b.modified.tv_sec;
-              if (a.modified.tv_nsec != b.modified.tv_nsec)
-                  return a.modified.tv_nsec < b.modified.tv_nsec;
-              return a.file < b.file;
-          });
+    // Newest first, by time and then by name.
+    std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
+        if (a.modified.tv_sec != b.modified.tv_sec)
+            return a.modified.tv_sec > b.modified.tv_sec;
+        if (a.modified.tv_nsec != b.modified.tv_nsec)
+            return a.modified.tv_nsec > b.modified.tv_nsec;
+        return a.file > b.file;
+    });
 
-    std::string text;
-    KeptGame kept = readFile(newest.file, text);
-    if (kept.problem.empty())
-        kept = readKeptGame(text);
-    if (!kept.game) {
-        setAside(newest.file);
-        return { kept, {} };
+    for (const Candidate& candidate : candidates) {
+        KeptGame kept;
+        const int fd = openKept(candidate.file, kept);
+        if (fd < 0 && kept.problem.empty())
+            continue;
+        if (fd >= 0 && !claim(fd)) {
+            ::close(fd);
+            continue;
+        }
+        OfferLock lock(fd);
+        std::string text;
+        if (fd >= 0)
+            kept = readOpened(fd, text);
+        if (kept.problem.empty())
+            kept = readKeptGame(text);
+        if (!kept.game) {
+            setAside(candidate.file);
+            return { kept, {}, {} };
+        }
+        return { kept, candidate.file, std::move(lock) };
     }
-    return { kept, newest.file };
+    return {};
+}
+
+OfferLock& OfferLock::operator=(OfferLock&& other) noexcept
+{
+    if (this != &other) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = std::exchange(other.fd, -1);
+    }
+    return *this;
+}
+
+OfferLock::~OfferLock()
+{
+    if (fd >= 0)
+        ::close(fd);
 }

@@ -118,6 +118,35 @@ TEST_F(KeptGameFilesTest, KeepsEachGameOwnerOnlyAndTheNewestComesFirst)
     EXPECT_TRUE(findKeptGame(home / "missing").kept.problem.empty());
 }
 
+// Two games started at once must not both go on with the same kept game.
+TEST_F(KeptGameFilesTest, AGameOfferedByAnotherStartIsPassedOver)
+{
+    std::string failure;
+    ASSERT_TRUE(keepGame(folder, gameOf("Vanhempi", 2), failure)) << failure;
+    ASSERT_TRUE(keepGame(folder, gameOf("Uudempi", 4), failure)) << failure;
+    const std::vector<std::string> files = names();
+    ASSERT_EQ(files.size(), 2u);
+    setModified(folder / files[0], 20);
+    setModified(folder / files[1], 10);
+
+    FoundKeptGame first = findKeptGame(folder);
+    ASSERT_TRUE(first.kept.game);
+    EXPECT_EQ(first.file, folder / files[1]);
+    const FoundKeptGame second = findKeptGame(folder);
+    ASSERT_TRUE(second.kept.game);
+    EXPECT_EQ(second.file, folder / files[0]);
+    const FoundKeptGame third = findKeptGame(folder);
+    EXPECT_FALSE(third.kept.game);
+    EXPECT_TRUE(third.kept.problem.empty()) << "a game on offer elsewhere is no fault";
+
+    // A start that ends without an answer leaves its game for the next start.
+    first = {};
+    const FoundKeptGame again = findKeptGame(folder);
+    ASSERT_TRUE(again.kept.game);
+    EXPECT_EQ(again.file, folder / files[1]);
+    EXPECT_EQ(names(), files) << "nothing set aside";
+}
+
 TEST_F(KeptGameFilesTest, AFolderThatCannotBeMadeKeepsNothing)
 {
     std::ofstream(home / "state") << "a file where the folder should be";
