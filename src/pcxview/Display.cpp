@@ -28,6 +28,9 @@ constexpr std::chrono::milliseconds sequenceRestWait { 50 };
 
 volatile std::sig_atomic_t stopRequested = 0;
 volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t suspended = 0; // Ctrl-Z came, and the viewer has not gone on since
+volatile std::sig_atomic_t continued = 0;
+timespec suspendedAt {}; // written by the handler before `suspended`, read after it
 
 void onStop(int)
 {
@@ -36,6 +39,38 @@ void onStop(int)
 void onResize(int)
 {
     resized = 1;
+}
+void onSuspend(int)
+{
+    if (!suspended)
+        ::clock_gettime(CLOCK_MONOTONIC, &suspendedAt);
+    continued = 0;
+    suspended = 1;
+}
+void onContinue(int)
+{
+    continued = 1;
+}
+
+// The time since Ctrl-Z, by the clock the handler read.
+std::chrono::nanoseconds timeSuspended()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::chrono::seconds(now.tv_sec - suspendedAt.tv_sec)
+        + std::chrono::nanoseconds(now.tv_nsec - suspendedAt.tv_nsec);
+}
+
+// Stops the viewer as Ctrl-Z would have, and returns once the shell continues it.
+void stopAsTheShellAsked()
+{
+    struct sigaction stop { };
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction ours { };
+    ::sigaction(SIGTSTP, &stop, &ours);
+    ::raise(SIGTSTP);
+    ::sigaction(SIGTSTP, &ours, nullptr);
 }
 
 void writeAll(std::string_view text)
@@ -148,13 +183,16 @@ constexpr std::string_view kittyDeleteAll = "\x1b_Ga=d,q=2\x1b\\";
 
 Graphics shownGraphics = Graphics::Symbols;
 
+// The alternate screen, cleared, without a cursor.
+constexpr std::string_view holdScreen = "\x1b[?1049h\x1b[?25l\x1b[2J";
+
 } // namespace
 
 TerminalHold::TerminalHold()
 {
     if (::tcgetattr(STDIN_FILENO, &saved) != 0)
         return;
-    termios raw = saved;
+    raw = saved;
     // ISIG stays: Ctrl-C and Ctrl-Z are signals to the whole foreground job, never keys.
     raw.c_lflag &= ~tcflag_t(ICANON | ECHO | IEXTEN);
     raw.c_iflag &= ~tcflag_t(IXON | ICRNL);
@@ -163,10 +201,15 @@ TerminalHold::TerminalHold()
     if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0)
         return;
     taken = true;
-    writeAll("\x1b[?1049h\x1b[?25l\x1b[2J");
+    writeAll(holdScreen);
 }
 
 TerminalHold::~TerminalHold()
+{
+    release();
+}
+
+void TerminalHold::release()
 {
     if (!taken)
         return;
@@ -174,6 +217,14 @@ TerminalHold::~TerminalHold()
         writeAll(kittyDeleteAll);
     writeAll("\x1b[0m\x1b[2J\x1b[H\x1b[?25h\x1b[?1049l");
     ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+
+void TerminalHold::retake()
+{
+    if (!taken)
+        return;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    writeAll(holdScreen);
 }
 
 TerminalAnswers askTerminal()
@@ -318,6 +369,10 @@ void installSignalHandlers()
         ::sigaction(signal, &action, nullptr);
     action.sa_handler = onResize;
     ::sigaction(SIGWINCH, &action, nullptr);
+    action.sa_handler = onSuspend;
+    ::sigaction(SIGTSTP, &action, nullptr);
+    action.sa_handler = onContinue;
+    ::sigaction(SIGCONT, &action, nullptr);
 }
 
 // Reads the rest of an escape sequence that the key ending the picture began, a byte at a time
@@ -342,9 +397,10 @@ void takeRestOfSequence(KeyParser& typed)
     }
 }
 
-WaitEnd waitForKeyOrTime(std::chrono::seconds time, const Picture& picture, const Drawing& drawing)
+WaitEnd waitForKeyOrTime(
+    std::chrono::seconds time, const Picture& picture, const Drawing& drawing, TerminalHold& hold)
 {
-    const Clock::time_point deadline = Clock::now() + time;
+    Clock::time_point deadline = Clock::now() + time;
     // Answers that come after the short wait for them are no keys; once they are all in,
     // whatever comes is.
     InputSorter sorter;
@@ -353,6 +409,19 @@ WaitEnd waitForKeyOrTime(std::chrono::seconds time, const Picture& picture, cons
     for (;;) {
         if (stopRequested)
             return WaitEnd::Signal;
+        // Ctrl-Z. A job of its own gives the terminal back and stops; under the game, the game
+        // does both for it. The time stopped does not count towards the picture's.
+        if (suspended && ::getpgrp() == ::getpid()) {
+            hold.release();
+            stopAsTheShellAsked();
+            hold.retake();
+            continued = 1;
+        }
+        if (suspended && continued) {
+            deadline += std::chrono::duration_cast<Clock::duration>(timeSuspended());
+            suspended = 0;
+            resized = 1; // drawn again, as the screen was given to others meanwhile
+        }
         if (resized) {
             resized = 0;
             drawPicture(picture, drawing);

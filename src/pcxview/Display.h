@@ -18,9 +18,13 @@ public:
     TerminalHold& operator=(const TerminalHold&) = delete;
 
     bool held() const { return taken; }
+    // Gives the terminal back for a while, as the destructor does, and takes it again.
+    void release();
+    void retake();
 
 private:
     termios saved {};
+    termios raw {};
     bool taken = false;
 };
 
@@ -45,8 +49,9 @@ enum class WaitEnd { TimeOut, Key, Signal, Closed };
 
 // Waits for the time or a key on standard input, which it reads away, answers from the terminal
 // that came late included. A resize redraws the picture; a signal that ends programs ends the
-// wait.
-WaitEnd waitForKeyOrTime(std::chrono::seconds time, const Picture& picture, const Drawing& drawing);
+// wait. Ctrl-Z stops the wait's clock, and `fg` brings the picture back.
+WaitEnd waitForKeyOrTime(
+    std::chrono::seconds time, const Picture& picture, const Drawing& drawing, TerminalHold& hold);
 
 // Sets the handlers the wait answers to.
 void installSignalHandlers();

@@ -58,6 +58,7 @@ int main(int argc, char** argv)
     }
     const Drawing drawing = findDrawing(setting);
     drawPicture(*decoded.picture, drawing);
-    const WaitEnd end = waitForKeyOrTime(std::chrono::seconds(*seconds), *decoded.picture, drawing);
+    const WaitEnd end
+        = waitForKeyOrTime(std::chrono::seconds(*seconds), *decoded.picture, drawing, hold);
     return end == WaitEnd::Signal || end == WaitEnd::Closed ? 1 : 0;
 }

@@ -267,6 +267,61 @@ TEST_F(PictureTest, CtrlZStopsGameAndViewerAndFgBringsThePictureBack)
     }
 }
 
+// A timed picture stopped by Ctrl-Z for longer than its time is shown for what was left of it
+// after fg; run on its own, the viewer gives the shell the terminal back itself.
+TEST_F(PictureTest, CtrlZDuringATimedPictureKeepsWhatIsLeftOfItsTime)
+{
+    installViewer();
+    for (const bool alone : { true, false }) {
+        SCOPED_TRACE(alone ? "the viewer on its own" : "the viewer run by the game");
+        std::unique_ptr<PtySession> session;
+        std::chrono::seconds shownFor;
+        if (alone) {
+            shownFor = 2s;
+            PtySession::Options options;
+            options.arguments = { (folder.path / "share" / "kurvimestari" / "leima.pcx").string(),
+                std::to_string(shownFor.count()) };
+            options.environment = folder.environment();
+            options.folder = folder.path.string();
+            options.jobControl = true;
+            session = std::make_unique<PtySession>(VIEWER_PATH, options);
+            ASSERT_TRUE(session->waitFor([&] { return symbolCells(*session) >= 100; }, 10s));
+        } else {
+            shownFor = 6s; // the game's time for its first picture
+            session = startAt("leima.pcx", true);
+            ASSERT_TRUE(waitForPicture(*session, "leima.pcx"));
+        }
+        const auto pictureRuns = [&] {
+            return alone ? session->running() : viewerRunsOn(*session, "leima.pcx");
+        };
+
+        session->type("\x1A");
+        ASSERT_TRUE(session->waitFor(
+            [&] { return session->transcript().find("[stopped]") != std::string::npos; }));
+        EXPECT_FALSE(session->alternateScreen());
+        EXPECT_TRUE(session->cursorVisible());
+        EXPECT_TRUE(session->programSideModes().c_lflag & ECHO);
+        session->settle(shownFor + 1s);
+
+        session->type("fg\n");
+        ASSERT_TRUE(session->waitFor(
+            [&] { return session->alternateScreen() && symbolCells(*session) >= 100; }));
+        session->settle(500ms);
+        EXPECT_TRUE(pictureRuns()) << "the picture ended as soon as it went on";
+        EXPECT_GE(symbolCells(*session), 100);
+        if (alone) {
+            session->type(" ");
+            EXPECT_EQ(session->waitForExit(), 0);
+            EXPECT_FALSE(session->alternateScreen());
+            EXPECT_TRUE(session->cursorVisible());
+        } else {
+            session->type("\x03");
+            EXPECT_EQ(session->waitForExit(1000ms), 130);
+            expectEndedCleanly(*session);
+        }
+    }
+}
+
 TEST_F(PictureTest, TheViewerDrawsInUtf8WhateverThePlayersLocale)
 {
     installViewer();
