@@ -37,6 +37,9 @@ function layout(page) {
             screen: box(document.getElementById('screen')),
             cell: box(document.querySelector('#screen > span')),
             keys: Array.from(document.querySelectorAll('#touch button'), box),
+            labels: Array.from(document.querySelectorAll('#touch button'), (key) => key.textContent),
+            clipped: Array.from(document.querySelectorAll('#touch button'))
+                .filter((key) => key.scrollWidth > key.clientWidth).map((key) => key.textContent),
             focus: document.activeElement.id,
         };
     });
@@ -52,7 +55,10 @@ function assertFits(shown, device, label) {
         const devicePixels = value * device.deviceScaleFactor;
         assert.ok(Math.abs(devicePixels - Math.round(devicePixels)) < 0.05, `${label}: ${value}`);
     }
-    assert.equal(keys.length, 13, label);
+    // Every digit a menu asks for, the market's 8 and 9 among them.
+    assert.deepEqual(shown.labels.filter((text) => /^[0-9]$/.test(text)).sort(),
+        [...'0123456789'], label);
+    assert.deepEqual(shown.clipped, [], `${label}: labels wider than their keys`);
     for (const key of keys) {
         assert.ok(key.width >= 44 && key.height >= 44, `${label}: a key too small to hit: ${JSON.stringify(key)}`);
         assert.ok(key.left >= 0 && key.top >= 0 && key.right <= width && key.bottom <= height, label);
@@ -92,6 +98,12 @@ test('a phone plays a race day with the on-screen keys alone, in both orientatio
     assert.ok(shown.keys.some((key) => key.right <= shown.screen.left));
     assert.ok(shown.keys.some((key) => key.left >= shown.screen.right));
     await page.screenshot({ path: path.join(site.screenshots, 'phone-landscape.png') });
+
+    // The narrowest phones still have room for every key.
+    const narrow = { ...portrait, viewport: { width: 320, height: 568 } };
+    await page.setViewportSize(narrow.viewport);
+    await page.waitForFunction(() => !document.documentElement.classList.contains('landscape'));
+    assertFits(await layout(page), narrow, 'narrow');
 
     // With the system keyboard open the window is short, and the keys still fit under the
     // screen.
