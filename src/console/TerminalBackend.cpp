@@ -395,8 +395,10 @@ void TerminalBackend::leaveCurses()
 {
     if (!inCurses)
         return;
-    send(painter->release());
-    endwin();
+    if (!givenBack) {
+        send(painter->release());
+        endwin();
+    }
     std::fflush(streams.output);
     inCurses = false;
 }
@@ -534,8 +536,31 @@ void TerminalBackend::takeBackTerminal()
 void TerminalBackend::suspend()
 {
     handOverTerminal();
-    stopAsTheShellAsked();
+    stopUntilInFront();
+    if (givenBack)
+        throw InputClosed(128 + quitSignal);
     takeBackTerminal();
+}
+
+// A job continued while the shell keeps the terminal (bg, or kill %1, which continues a stopped
+// job so that it hears its signal) must not touch the terminal: that would stop it again at
+// once for want of the terminal, deaf to the signal that was to end it.
+void TerminalBackend::stopUntilInFront()
+{
+    for (;;) {
+        stopAsTheShellAsked();
+        if (quitSignal != 0) {
+            givenBack = true;
+            return;
+        }
+        const pid_t front = ::tcgetpgrp(outputFd);
+        if (front < 0 || front == ::getpgrp())
+            return;
+        // Without a shell to continue it the stop does nothing; this waits instead of spinning.
+        pollfd watched { wakeRead, POLLIN, 0 };
+        if (::poll(&watched, 1, 100) > 0)
+            drainWakePipe();
+    }
 }
 
 void TerminalBackend::readInput()
@@ -679,7 +704,8 @@ bool TerminalBackend::waitForProgram(pid_t program)
         if (quitSignal != 0 || hungUp) {
             endLeftovers(program);
             // It may have been stopped in the middle of a sequence (CAN ends it), or in colour.
-            send("\x18" + capabilityText("sgr0"));
+            if (!givenBack)
+                send("\x18" + capabilityText("sgr0"));
             throw InputClosed(quitSignal != 0 ? 128 + quitSignal : hangupStatus);
         }
         if (suspendRequested != 0) {
@@ -760,7 +786,9 @@ void TerminalBackend::suspendWithProgram(pid_t program)
     send("\x18" + capabilityText("sgr0") + capabilityText("rmcup") + capabilityText("cnorm"));
     reset_shell_mode();
 
-    stopAsTheShellAsked();
+    stopUntilInFront();
+    if (givenBack)
+        return; // The wait ends the program and the game, leaving the terminal to the shell.
 
     if (modesKnown)
         ::tcsetattr(outputFd, TCSADRAIN, &programModes);

@@ -84,6 +84,9 @@ private:
     void handOverTerminal();
     void takeBackTerminal();
     void suspend();
+    // Stops as Ctrl-Z asked, and again while the shell keeps the terminal; returns once the game
+    // is in front again, or told to end (then with `givenBack` set).
+    void stopUntilInFront();
     void takeSize();
     void redraw();
     void draw();
@@ -98,6 +101,8 @@ private:
     int inputFd;
     int outputFd;
     bool inCurses = true;
+    // Handed to the shell at a stop, and to be left so: the game ends without taking it back.
+    bool givenBack = false;
     bool tooSmall = false;
     ColourDepth depth = ColourDepth::Monochrome;
 

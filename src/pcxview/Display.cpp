@@ -211,7 +211,10 @@ TerminalHold::~TerminalHold()
 
 void TerminalHold::release()
 {
-    if (!taken)
+    // Ended while the shell has the terminal (a stopped game killed), the terminal was given
+    // back already, and touching it would only stop the viewer again.
+    const pid_t front = ::tcgetpgrp(STDIN_FILENO);
+    if (!taken || (front >= 0 && front != ::getpgrp()))
         return;
     if (shownGraphics == Graphics::Kitty)
         writeAll(kittyDeleteAll);

@@ -267,6 +267,45 @@ TEST_F(PictureTest, CtrlZStopsGameAndViewerAndFgBringsThePictureBack)
     }
 }
 
+// A shell's kill of a stopped job sends the signal and continues the job to hear it, while the
+// shell keeps the terminal: the game ends at once, without taking the terminal back.
+TEST_F(PictureTest, AStoppedGameToldToEndEndsAtOnce)
+{
+    installViewer();
+    for (const bool atMenu : { true, false }) {
+        SCOPED_TRACE(atMenu ? "at the main menu" : "during a picture");
+        const std::filesystem::path kept = folder.path / ".local/state/kurvimestari";
+        std::filesystem::remove_all(kept);
+        auto session = startAt("kansi.pcx", true);
+        if (atMenu) {
+            for (const std::string picture : { "leima.pcx", "rutiini.pcx", "kansi.pcx" }) {
+                ASSERT_TRUE(waitForPicture(*session, picture));
+                session->type(" ");
+            }
+            ASSERT_TRUE(playToMainMenu(*session));
+        } else {
+            ASSERT_TRUE(playToPicture(*session, "kansi.pcx"));
+        }
+        session->type("\x1A");
+        ASSERT_TRUE(session->waitFor(
+            [&] { return session->transcript().find("[stopped]") != std::string::npos; }));
+        const std::size_t stops = session->transcript().size();
+        pid_t job = 0; // the game leads the job's process group
+        for (const PtySession::Process& process : session->sessionProcesses())
+            if (process.commandLine.find("/bin/kurvimestari") != std::string::npos)
+                job = process.pid;
+        ASSERT_NE(job, 0);
+
+        ::kill(-job, SIGTERM);
+        ::kill(-job, SIGCONT);
+        EXPECT_EQ(session->waitForExit(1500ms), 143);
+        EXPECT_EQ(session->transcript().find("[stopped]", stops), std::string::npos)
+            << "stopped again for want of the terminal";
+        expectEndedCleanly(*session);
+        EXPECT_EQ(std::filesystem::exists(kept), atMenu) << "a game told to end is kept";
+    }
+}
+
 // A timed picture stopped by Ctrl-Z for longer than its time is shown for what was left of it
 // after fg; run on its own, the viewer gives the shell the terminal back itself.
 TEST_F(PictureTest, CtrlZDuringATimedPictureKeepsWhatIsLeftOfItsTime)

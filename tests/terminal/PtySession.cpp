@@ -70,21 +70,36 @@ long ticksOf(pid_t pid)
     }
     ::setpgid(job, job);
     ::tcsetpgrp(STDIN_FILENO, job);
-    for (;;) {
+    // What became of the job: ends the shell with the job's status, or returns if it stopped.
+    const auto follow = [job](int options) {
         int status = 0;
-        if (::waitpid(job, &status, WUNTRACED) < 0)
+        const pid_t changed = ::waitpid(job, &status, WUNTRACED | options);
+        if (changed < 0)
             ::_exit(126);
-        if (WIFEXITED(status))
+        if (changed > 0 && WIFEXITED(status))
             ::_exit(WEXITSTATUS(status));
-        if (WIFSIGNALED(status))
+        if (changed > 0 && WIFSIGNALED(status))
             ::_exit(128 + WTERMSIG(status));
+        if (changed > 0) {
+            const std::string_view stopped = "[stopped]\r\n";
+            [[maybe_unused]] ssize_t shown = ::write(STDOUT_FILENO, stopped.data(), stopped.size());
+        }
+    };
+    for (;;) {
+        follow(0);
         ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
-        const std::string_view stopped = "[stopped]\r\n";
-        [[maybe_unused]] ssize_t shown = ::write(STDOUT_FILENO, stopped.data(), stopped.size());
+        // A stopped job may still be ended, or stopped anew, from outside while "fg" is awaited.
         std::string line;
-        char byte;
-        while (::read(STDIN_FILENO, &byte, 1) == 1 && (byte != '\n' || line != "fg"))
+        for (;;) {
+            follow(WNOHANG);
+            pollfd typed { STDIN_FILENO, POLLIN, 0 };
+            char byte;
+            if (::poll(&typed, 1, 20) <= 0 || ::read(STDIN_FILENO, &byte, 1) != 1)
+                continue;
+            if (byte == '\n' && line == "fg")
+                break;
             line = byte == '\n' ? std::string() : line + byte;
+        }
         ::tcsetpgrp(STDIN_FILENO, job);
         ::kill(-job, SIGCONT);
     }
