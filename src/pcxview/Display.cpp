@@ -310,9 +310,20 @@ void drawPicture(const Picture& picture, const Drawing& drawing)
     // smooth skies into noise; nearest colours judged by eye (DIN99d) among 240 or more, but
     // plainly (RGB) among 16 or 8, where DIN99d turns a brown road red.
     ChafaSymbolMap* symbols = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(symbols,
-        utf8Terminal() ? ChafaSymbolTags(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE)
-                       : CHAFA_SYMBOL_TAG_ASCII);
+    switch (chooseSymbols(Surroundings::ofThisProcess(), utf8Terminal())) {
+    case SymbolSet::Blocks:
+        chafa_symbol_map_add_by_tags(
+            symbols, ChafaSymbolTags(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
+        break;
+    case SymbolSet::ConsoleBlocks:
+        chafa_symbol_map_add_by_tags(symbols, CHAFA_SYMBOL_TAG_SPACE);
+        chafa_symbol_map_add_by_range(symbols, 0x2588, 0x2588); // full block
+        chafa_symbol_map_add_by_range(symbols, 0x2591, 0x2592); // light and medium shade
+        break;
+    case SymbolSet::Letters:
+        chafa_symbol_map_add_by_tags(symbols, CHAFA_SYMBOL_TAG_ASCII);
+        break;
+    }
     const bool fewColours = colours == CHAFA_CANVAS_MODE_INDEXED_16
         || colours == CHAFA_CANVAS_MODE_INDEXED_8 || colours == CHAFA_CANVAS_MODE_FGBG;
     ChafaCanvasConfig* config = chafa_canvas_config_new();

@@ -73,6 +73,13 @@ bool worthAsking(const Surroundings& surroundings)
     return !insideMultiplexer(surroundings) && !startsWith(surroundings.term, "linux");
 }
 
+SymbolSet chooseSymbols(const Surroundings& surroundings, bool utf8)
+{
+    if (!utf8)
+        return SymbolSet::Letters;
+    return startsWith(surroundings.term, "linux") ? SymbolSet::ConsoleBlocks : SymbolSet::Blocks;
+}
+
 bool InputSorter::take(std::string_view bytes)
 {
     bool key = false;

@@ -34,6 +34,12 @@ bool insideMultiplexer(const Surroundings& surroundings);
 // which has no pictures and would show the graphics question as text.
 bool worthAsking(const Surroundings& surroundings);
 
+// The symbols a picture in symbols is made of: block elements; on the Linux console only the
+// whole block and the light and medium shades, which are all that its fonts have of them; and
+// letters where the terminal does not take UTF-8.
+enum class SymbolSet { Blocks, ConsoleBlocks, Letters };
+SymbolSet chooseSymbols(const Surroundings& surroundings, bool utf8);
+
 // The questions, sent in one write. Terminals answer in order, so the device attributes come
 // last and their answer ends the wait for the others.
 inline constexpr std::string_view kittyQueryId = "31";

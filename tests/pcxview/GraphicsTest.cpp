@@ -118,3 +118,26 @@ TEST(Graphics, AsksNeitherThroughAMultiplexerNorOnTheLinuxConsole)
         EXPECT_EQ(worthAsking(surroundings), c.ask);
     }
 }
+
+TEST(Graphics, DrawsWithTheSymbolsTheTerminalHas)
+{
+    struct Case {
+        const char* term;
+        bool utf8;
+        SymbolSet symbols;
+    };
+    const Case cases[] = {
+        { "xterm-256color", true, SymbolSet::Blocks },
+        { "tmux-256color", true, SymbolSet::Blocks },
+        { "linux", true, SymbolSet::ConsoleBlocks },
+        { "linux-16color", true, SymbolSet::ConsoleBlocks },
+        { "xterm-256color", false, SymbolSet::Letters },
+        { "linux", false, SymbolSet::Letters },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.term) + (c.utf8 ? " UTF-8" : ""));
+        Surroundings surroundings;
+        surroundings.term = c.term;
+        EXPECT_EQ(chooseSymbols(surroundings, c.utf8), c.symbols);
+    }
+}

@@ -336,6 +336,19 @@ TEST_F(PcxviewTerminalTest, DrawsTheWayTheTerminalAnswersOrThePlayerChooses)
         const bool anyColour = viewer.output.find("\x1b[38;2;") != std::string::npos
             || viewer.output.find("\x1b[48;2;") != std::string::npos;
         EXPECT_EQ(anyColour, c.drawn == Drawn::AnyColourSymbols);
+        // Of the block elements (U+2580 on) the Linux console's fonts have only the whole block
+        // and the light and medium shades; elsewhere the finer blocks are used.
+        if (symbols) {
+            bool consoleBlocksOnly = true;
+            for (std::size_t at = viewer.output.find("\xE2\x96");
+                 at != std::string::npos && at + 2 < viewer.output.size();
+                 at = viewer.output.find("\xE2\x96", at + 1)) {
+                const unsigned char last = static_cast<unsigned char>(viewer.output[at + 2]);
+                consoleBlocksOnly
+                    = consoleBlocksOnly && (last == 0x88 || last == 0x91 || last == 0x92);
+            }
+            EXPECT_EQ(consoleBlocksOnly, std::string_view(c.name) == "the Linux console");
+        }
 
         // The answers are no key: only the key ends the picture, and nothing is left unread.
         EXPECT_FALSE(viewer.waitForExit(Clock::now() + 200ms)) << "ended without a key";
