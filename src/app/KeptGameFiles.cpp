@@ -21,7 +21,8 @@ bool isAbsolute(const char* path)
     return path != nullptr && path[0] == '/';
 }
 
-// Creates `folder` and its missing parents, each readable by its owner alone.
+// Creates `folder` and its missing parents, each readable by its owner alone; the game's own
+// folder is made so if it was there already, as its games are nobody else's business.
 bool makeFolder(const std::filesystem::path& folder)
 {
     std::filesystem::path partial;
@@ -31,7 +32,15 @@ bool makeFolder(const std::filesystem::path& folder)
             return false;
     }
     struct stat status { };
-    return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    if (::stat(folder.c_str(), &status) != 0)
+        return false;
+    if (!S_ISDIR(status.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    if (status.st_uid == ::geteuid() && (status.st_mode & 077) != 0)
+        ::chmod(folder.c_str(), 0700);
+    return true;
 }
 
 bool writeAll(int fd, std::string_view text)

@@ -41,3 +41,7 @@ struct GameState {
 
 // The values a new game starts from, before the difficulty and the names are chosen.
 GameState newGameState();
+
+// What holds of every state any game can come to, whatever was typed: the first thing broken,
+// described, or the empty text.
+std::string brokenInvariant(const GameState& state);

@@ -178,6 +178,12 @@ bool isGameName(std::string_view text)
     return again == text && !characters.empty() && characters.size() <= textMaxCharacters;
 }
 
+// A line of the file as a player looking for it would see its start.
+std::string lineOf(std::string_view name)
+{
+    return "\"" + std::string(name) + "=\"";
+}
+
 KeptGame refused(std::string_view reason)
 {
     return { std::nullopt, keptGameProblem(reason) };
@@ -215,8 +221,10 @@ KeptGame readKeptGame(std::string_view text)
         std::size_t end = text.find('\n', at);
         if (end == std::string_view::npos)
             end = text.size();
-        const std::string_view line = text.substr(at, end - at);
+        std::string_view line = text.substr(at, end - at);
         at = end + 1;
+        if (line.ends_with('\r'))
+            line.remove_suffix(1); // a line end from another system
         ++lineNumber;
 
         const std::size_t equals = line.find('=');
@@ -247,19 +255,19 @@ KeptGame readKeptGame(std::string_view text)
     for (const TextField& field : textFields) {
         const std::string* value = take(field.name);
         if (!value)
-            return refused("tieto " + std::string(field.name) + " puuttuu");
+            return refused("rivi " + lineOf(field.name) + " puuttuu");
         const std::optional<std::string> plain = unescapedText(*value);
         if (!plain || !isGameName(*plain))
-            return refused("nimi " + std::string(field.name) + " ei kelpaa");
+            return refused("rivin " + lineOf(field.name) + " nimi ei kelpaa");
         state.*field.field = *plain;
     }
     const auto readField = [&](std::string_view name, float& into) -> std::optional<KeptGame> {
         const std::string* value = take(name);
         if (!value)
-            return refused("tieto " + std::string(name) + " puuttuu");
+            return refused("rivi " + lineOf(name) + " puuttuu");
         const std::optional<float> number = readNumber(*value);
         if (!number)
-            return refused("luku " + std::string(name) + " ei kelpaa");
+            return refused("rivin " + lineOf(name) + " luku ei kelpaa");
         into = *number;
         return std::nullopt;
     };
@@ -272,9 +280,10 @@ KeptGame readKeptGame(std::string_view text)
             return *problem;
     if (used != values.size())
         return refused("siinä on tuntematon tieto");
-    // The rival to meet picks a row of the rivals' table.
-    if (state.nextOpponent != std::floor(state.nextOpponent) || state.nextOpponent < 0
-        || state.nextOpponent >= rivalCount)
-        return refused("luku nextOpponent ei kelpaa");
+    // Numbers no game can come to, such as a rival that is not in the table or half a day,
+    // would only lead the game astray.
+    if (!brokenInvariant(state).empty() || state.year != std::floor(state.year)
+        || state.year < newGameState().year || state.year > 9999)
+        return refused("siinä on lukuja, joihin peli ei voi päätyä");
     return { state, {} };
 }

@@ -238,8 +238,15 @@ Step offerKeptGame(Console& console, GameState& state, const KeptGame& kept)
     console.locate(24, 1);
     console.setColour(Colour::White, Colour::Black);
     console.print(" Jatketaanko siitä mihin jäätiin ? (K/E) ");
-    if (!console.waitYes())
+    if (!console.waitYes()) {
+        // A new game asks for a name over the credits as always, with the question gone.
+        console.setColour(Colour::White, Colour::Black);
+        for (const int row : { 23, 24 }) {
+            console.locate(row, 1);
+            console.clearToEndOfRow();
+        }
         return Step::NewManager;
+    }
     state = *kept.game;
     return Step::MainLoopPass;
 }

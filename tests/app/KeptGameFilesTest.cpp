@@ -149,11 +149,26 @@ TEST_F(KeptGameFilesTest, AGameOfferedByAnotherStartIsPassedOver)
 
 TEST_F(KeptGameFilesTest, AFolderThatCannotBeMadeKeepsNothing)
 {
-    std::ofstream(home / "state") << "a file where the folder should be";
     std::string failure;
-    EXPECT_FALSE(keepGame(folder, gameOf("Testaaja", 1), failure));
-    EXPECT_NE(failure.find("state"), std::string::npos) << failure;
+    for (const fs::path& blocked : { home / "state", folder }) {
+        SCOPED_TRACE(blocked);
+        fs::create_directories(blocked.parent_path());
+        std::ofstream(blocked) << "a file where the folder should be";
+        EXPECT_FALSE(keepGame(folder, gameOf("Testaaja", 1), failure));
+        EXPECT_NE(failure.find(folder.string() + ": Not a directory"), std::string::npos)
+            << failure;
+        fs::remove_all(home / "state");
+    }
     EXPECT_FALSE(keepGame({}, gameOf("Testaaja", 1), failure));
+}
+
+TEST_F(KeptGameFilesTest, TheGamesOwnFolderIsMadeOwnerOnlyIfItWasNot)
+{
+    fs::create_directories(folder);
+    ::chmod(folder.c_str(), 0755);
+    std::string failure;
+    ASSERT_TRUE(keepGame(folder, gameOf("Testaaja", 1), failure)) << failure;
+    EXPECT_EQ(modeOf(folder), 0700u);
 }
 
 TEST_F(KeptGameFilesTest, WhatCannotBeUsedIsSetAsideAndTold)

@@ -10,13 +10,19 @@
 
 namespace {
 
-// Every number of a state but nextOpponent, which only holds a rival's row.
-std::vector<float*> numbersOf(GameState& state)
+// The numbers of a state that may hold any float.
+std::vector<float*> anyNumbersOf(GameState& state)
 {
-    std::vector<float*> numbers { &state.day, &state.year, &state.money, &state.points,
-        &state.experience, &state.enthusiasm, &state.teamStrength, &state.winChance, &state.drivers,
-        &state.cars, &state.raceWins, &state.races, &state.accidents, &state.invoicesReceived,
+    return { &state.money, &state.points, &state.experience, &state.enthusiasm, &state.teamStrength,
+        &state.winChance, &state.raceWins, &state.races, &state.accidents, &state.invoicesReceived,
         &state.invoiceSlips, &state.invoiceAmount, &state.fanLetters, &state.sabotageAgents };
+}
+
+// The numbers that only ever hold whole values, each in its range.
+std::vector<float*> wholeNumbersOf(GameState& state)
+{
+    std::vector<float*> numbers { &state.day, &state.year, &state.drivers, &state.cars,
+        &state.nextOpponent };
     for (float& points : state.rivalPoints)
         numbers.push_back(&points);
     return numbers;
@@ -57,10 +63,17 @@ TEST(KeptGame, EveryFieldReadsBackBitForBit)
     for (std::size_t shift = 0; shift < count; ++shift) {
         SCOPED_TRACE(shift);
         GameState state = playedState();
-        const std::vector<float*> numbers = numbersOf(state);
+        const std::vector<float*> numbers = anyNumbersOf(state);
         for (std::size_t i = 0; i < numbers.size(); ++i)
             *numbers[i] = awkward[(i + shift) % count];
+        // Whole values, each its own, so that no two fields can be read into each other.
+        state.day = static_cast<float>(shift % 8);
+        state.year = static_cast<float>(1998 + shift);
+        state.drivers = static_cast<float>(100 + shift);
+        state.cars = static_cast<float>(200 + shift);
         state.nextOpponent = static_cast<float>(shift % rivalCount);
+        for (std::size_t i = 0; i < state.rivalPoints.size(); ++i)
+            state.rivalPoints[i] = static_cast<float>(i * 1000) - static_cast<float>(shift);
         state.managerName = names[shift % std::size(names)];
         state.teamName = names[(shift + 1) % std::size(names)];
         state.teamListName = names[(shift + 2) % std::size(names)];
@@ -68,12 +81,15 @@ TEST(KeptGame, EveryFieldReadsBackBitForBit)
         const KeptGame read = readKeptGame(keptGameText(state));
         ASSERT_TRUE(read.game) << read.problem;
         GameState back = *read.game;
-        const std::vector<float*> backNumbers = numbersOf(back);
+        const std::vector<float*> backNumbers = anyNumbersOf(back);
         for (std::size_t i = 0; i < numbers.size(); ++i)
             EXPECT_EQ(std::bit_cast<std::uint32_t>(*backNumbers[i]),
                 std::bit_cast<std::uint32_t>(*numbers[i]))
                 << "number " << i << ": " << *numbers[i];
-        EXPECT_EQ(back.nextOpponent, state.nextOpponent);
+        const std::vector<float*> whole = wholeNumbersOf(state);
+        const std::vector<float*> backWhole = wholeNumbersOf(back);
+        for (std::size_t i = 0; i < whole.size(); ++i)
+            EXPECT_EQ(*backWhole[i], *whole[i]) << "whole number " << i;
         EXPECT_EQ(back.managerName, state.managerName);
         EXPECT_EQ(back.teamName, state.teamName);
         EXPECT_EQ(back.teamListName, state.teamListName);
@@ -90,7 +106,8 @@ TEST(KeptGame, EveryLineMustBeThere)
         SCOPED_TRACE(name);
         const KeptGame read = readKeptGame(withValue(text, name, nullptr));
         EXPECT_FALSE(read.game);
-        EXPECT_EQ(read.problem, "Kesken jäänyttä peliä ei voi jatkaa: tieto " + name + " puuttuu.");
+        EXPECT_EQ(
+            read.problem, "Kesken jäänyttä peliä ei voi jatkaa: rivi \"" + name + "=\" puuttuu.");
         ++lines;
     }
     EXPECT_EQ(lines, 3 + 19 + rivalCount);
@@ -111,30 +128,51 @@ TEST(KeptGame, RefusesWhatTheGameCouldNotHaveMade)
         { "a later version", "kurvimestari-kept-game=2" + body, "tallenteen versio on tuntematon" },
         { "version with a space", "kurvimestari-kept-game= 1" + body,
             "tallenteen versio on tuntematon" },
-        { "infinity", withValue(good, "money", "inf"), "luku money ei kelpaa" },
-        { "not a number", withValue(good, "points", "nan"), "luku points ei kelpaa" },
-        { "too large for a float", withValue(good, "money", "1e39"), "luku money ei kelpaa" },
-        { "hexadecimal", withValue(good, "cars", "0x1p3"), "luku cars ei kelpaa" },
-        { "a space", withValue(good, "cars", " 1"), "luku cars ei kelpaa" },
-        { "a decimal comma", withValue(good, "cars", "1,5"), "luku cars ei kelpaa" },
-        { "empty number", withValue(good, "rivalPoints.20", ""), "luku rivalPoints.20 ei kelpaa" },
-        { "a carriage return", withValue(good, "day", "3\r"), "luku day ei kelpaa" },
-        { "no such rival", withValue(good, "nextOpponent", "21"), "luku nextOpponent ei kelpaa" },
-        { "half a rival", withValue(good, "nextOpponent", "1.5"), "luku nextOpponent ei kelpaa" },
+        { "infinity", withValue(good, "money", "inf"), "rivin \"money=\" luku ei kelpaa" },
+        { "not a number", withValue(good, "points", "nan"), "rivin \"points=\" luku ei kelpaa" },
+        { "too large for a float", withValue(good, "money", "1e39"),
+            "rivin \"money=\" luku ei kelpaa" },
+        { "hexadecimal", withValue(good, "cars", "0x1p3"), "rivin \"cars=\" luku ei kelpaa" },
+        { "a space", withValue(good, "cars", " 1"), "rivin \"cars=\" luku ei kelpaa" },
+        { "a decimal comma", withValue(good, "cars", "1,5"), "rivin \"cars=\" luku ei kelpaa" },
+        { "empty number", withValue(good, "rivalPoints.20", ""),
+            "rivin \"rivalPoints.20=\" luku ei kelpaa" },
+        { "a carriage return", withValue(good, "day", "3\r5"), "rivin \"day=\" luku ei kelpaa" },
+        { "no such rival", withValue(good, "nextOpponent", "21"),
+            "siinä on lukuja, joihin peli ei voi päätyä" },
+        { "half a rival", withValue(good, "nextOpponent", "1.5"),
+            "siinä on lukuja, joihin peli ei voi päätyä" },
+        { "a day before the week", withValue(good, "day", "-5"),
+            "siinä on lukuja, joihin peli ei voi päätyä" },
+        { "half a day", withValue(good, "day", "0.5"),
+            "siinä on lukuja, joihin peli ei voi päätyä" },
+        { "a day past the week", withValue(good, "day", "8"),
+            "siinä on lukuja, joihin peli ei voi päätyä" },
+        { "fewer than no cars", withValue(good, "cars", "-3"),
+            "siinä on lukuja, joihin peli ei voi päätyä" },
+        { "half a driver", withValue(good, "drivers", "1.5"),
+            "siinä on lukuja, joihin peli ei voi päätyä" },
+        { "a year before the game's", withValue(good, "year", "1997"),
+            "siinä on lukuja, joihin peli ei voi päätyä" },
+        { "a year of no calendar", withValue(good, "year", "1e30"),
+            "siinä on lukuja, joihin peli ei voi päätyä" },
+        { "a rival's half point", withValue(good, "rivalPoints.3", "2.5"),
+            "siinä on lukuja, joihin peli ei voi päätyä" },
         { "a name too long", withValue(good, "managerName", "Manageri Testaaja Nro1"),
-            "nimi managerName ei kelpaa" },
-        { "an empty name", withValue(good, "teamName", ""), "nimi teamName ei kelpaa" },
+            "rivin \"managerName=\" nimi ei kelpaa" },
+        { "an empty name", withValue(good, "teamName", ""), "rivin \"teamName=\" nimi ei kelpaa" },
         { "an escaped control character", withValue(good, "managerName", "a\\x1Bb"),
-            "nimi managerName ei kelpaa" },
+            "rivin \"managerName=\" nimi ei kelpaa" },
         { "a raw control character", withValue(good, "managerName", "a\tb"),
-            "nimi managerName ei kelpaa" },
+            "rivin \"managerName=\" nimi ei kelpaa" },
         { "invalid UTF-8", withValue(good, "teamListName", "\xC3\x28 talli"),
-            "nimi teamListName ei kelpaa" },
+            "rivin \"teamListName=\" nimi ei kelpaa" },
         { "a character of no cell of its own", withValue(good, "managerName", "漢字"),
-            "nimi managerName ei kelpaa" },
+            "rivin \"managerName=\" nimi ei kelpaa" },
         { "an unknown escape", withValue(good, "managerName", "a\\n"),
-            "nimi managerName ei kelpaa" },
-        { "a cut escape", withValue(good, "managerName", "a\\x4"), "nimi managerName ei kelpaa" },
+            "rivin \"managerName=\" nimi ei kelpaa" },
+        { "a cut escape", withValue(good, "managerName", "a\\x4"),
+            "rivin \"managerName=\" nimi ei kelpaa" },
         { "a field twice", good + "money=5\n", "rivin 45 tieto on jo kerran annettu" },
         { "an unknown field", good + "cheat=1\n", "siinä on tuntematon tieto" },
         { "a line without a value", good + "money\n", "rivi 45 on rikki" },
@@ -149,4 +187,8 @@ TEST(KeptGame, RefusesWhatTheGameCouldNotHaveMade)
     // The table's edits are real ones: the good text itself is read.
     EXPECT_TRUE(readKeptGame(good).game);
     EXPECT_TRUE(readKeptGame(good.substr(0, good.size() - 1)).game) << "without the last newline";
+    std::string crlf;
+    for (const char c : good)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_TRUE(readKeptGame(crlf).game) << "with the line ends of another system";
 }

@@ -418,6 +418,8 @@ TEST_F(GameTest, AnsweringEStartsANewGameAndTheKeptOneIsGone)
     ASSERT_TRUE(session->waitForText("Jatketaanko siitä mihin jäätiin ? (K/E)"));
     session->type("e");
     ASSERT_TRUE(session->waitForText("Annappa nimi (max. 20 merkkiä)"));
+    EXPECT_EQ(session->findRow("Kesken jäänyt peli"), 0) << "the question stays once answered";
+    EXPECT_EQ(session->findRow("Jatketaanko"), 0);
     EXPECT_TRUE(keptGames(folder).empty()) << "removed at the answer";
     session->closeTerminal(); // before the new game's first menu: nothing to keep
     EXPECT_EQ(session->waitForExit(), 128 + SIGHUP);

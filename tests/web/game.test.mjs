@@ -236,7 +236,7 @@ test('a kept game that cannot be read is told, set aside and a new game starts',
     await page.reload();
     await pastTheCredits(page);
     const rows = await waitForText(page, 'Annappa nimi (max. 20 merkkiä) ');
-    assert.equal(rows[23], 'Kesken jäänyttä peliä ei voi jatkaa: tieto managerName puuttuu.', rows.join('\n'));
+    assert.equal(rows[23], 'Kesken jäänyttä peliä ei voi jatkaa: rivi "managerName=" puuttuu.', rows.join('\n'));
     assert.deepEqual(await keptGames(page), ['kurvimestari.kept.1.x.bad']);
     assert.deepEqual(errors, []);
     await page.close();
