@@ -956,8 +956,26 @@ bool toTeamInfoKey(PtySession& game)
 
 } // namespace
 
-int main()
+// --check-screens: only whether every screen of the stretch comes out right on the emulated
+// terminal of each type, for the test pass; exit status 1 if one does not.
+int checkScreens()
 {
+    bool allRight = true;
+    for (const std::string term : { "xterm-256color", "xterm", "linux" }) {
+        const std::optional<Session> s = measure(term);
+        if (!s)
+            return 1;
+        std::printf("%s: %d of %d screens shown right\n", term.c_str(), s->checked - s->wrong,
+            s->checked);
+        allRight = allRight && s->wrong == 0 && s->checked > 0;
+    }
+    return allRight ? 0 : 1;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::string_view(argv[1]) == "--check-screens")
+        return checkScreens();
     std::printf("Bytes per present, sent by the backend and as the cost model prices the cheapest "
                 "drawing\n(averages; \"worst\" is the most one present sent, beside its model)\n");
     bool allQuit = true;

@@ -1,6 +1,9 @@
 #include "console/TerminalPainter.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -16,7 +19,112 @@ Screen blueRows(const std::string& text)
     return screen;
 }
 
+// The pen of a terminal that speaks SGR, followed through the bytes: the look each printed
+// character got, in the order printed.
+std::vector<std::pair<char, TerminalColour>> printedLooks(const std::string& bytes)
+{
+    std::vector<std::pair<char, TerminalColour>> printed;
+    TerminalColour pen;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        if (bytes[at] != '\x1b') {
+            if (static_cast<unsigned char>(bytes[at]) >= 0x20)
+                printed.emplace_back(bytes[at], pen);
+            continue;
+        }
+        if (at + 1 < bytes.size() && (bytes[at + 1] == '(' || bytes[at + 1] == ')')) {
+            at += 2; // a character set chosen
+            continue;
+        }
+        if (at + 1 >= bytes.size() || bytes[at + 1] != '[') {
+            at += 1;
+            continue;
+        }
+        std::size_t end = at + 2;
+        while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E))
+            ++end;
+        if (end < bytes.size() && bytes[end] == 'm') {
+            std::vector<int> codes;
+            std::stringstream parameters(bytes.substr(at + 2, end - at - 2));
+            for (std::string code; std::getline(parameters, code, ';');)
+                codes.push_back(code.empty() ? 0 : std::stoi(code));
+            if (codes.empty())
+                codes.push_back(0);
+            for (std::size_t i = 0; i < codes.size(); ++i) {
+                const int code = codes[i];
+                if (code == 0)
+                    pen = {};
+                else if (code == 1)
+                    pen.bold = true;
+                else if (code == 2)
+                    pen.dim = true;
+                else if (code == 7)
+                    pen.reverse = true;
+                else if (code >= 30 && code <= 37)
+                    pen.foreground = code - 30;
+                else if (code >= 40 && code <= 47)
+                    pen.background = code - 40;
+                else if (code >= 90 && code <= 97)
+                    pen.foreground = code - 90 + 8;
+                else if (code >= 100 && code <= 107)
+                    pen.background = code - 100 + 8;
+                else if ((code == 38 || code == 48) && i + 2 < codes.size() && codes[i + 1] == 5) {
+                    (code == 38 ? pen.foreground : pen.background) = codes[i + 2];
+                    i += 2;
+                }
+            }
+        }
+        at = end;
+    }
+    return printed;
+}
+
 } // namespace
+
+// Each character must come out in its own look: an attribute taken off or a colour changed
+// between two neighbours must reach the terminal.
+TEST(TerminalPainter, EachCharacterGetsItsOwnLook)
+{
+    struct Case {
+        std::string what;
+        int colours;
+        ColourDepth depth;
+        Colour firstForeground, firstBackground, nextForeground, nextBackground;
+    };
+    const Case cases[] = {
+        { "dim off", 8, ColourDepth::Eight, Colour::DarkGrey, Colour::Black, Colour::White,
+            Colour::Black },
+        { "bold off", 8, ColourDepth::Eight, Colour::LightRed, Colour::Black, Colour::Red,
+            Colour::Black },
+        { "dim to bold", 8, ColourDepth::Eight, Colour::DarkGrey, Colour::Black, Colour::Yellow,
+            Colour::Black },
+        { "reverse off, bold kept", 0, ColourDepth::Monochrome, Colour::White, Colour::Green,
+            Colour::White, Colour::Black },
+        { "reverse on", 0, ColourDepth::Monochrome, Colour::White, Colour::Black, Colour::LightGrey,
+            Colour::Blue },
+        { "background only", 16, ColourDepth::Sixteen, Colour::White, Colour::Blue, Colour::White,
+            Colour::Red },
+        { "both colours", 256, ColourDepth::Full, Colour::Yellow, Colour::Blue, Colour::Cyan,
+            Colour::Black },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TerminalPainter painter(TerminalSequences::ansi(c.colours), c.depth);
+        painter.cleared(TerminalColour { 7, 0 });
+        Screen screen;
+        screen.cell(1, 1) = Cell { U'x', c.firstForeground, c.firstBackground };
+        screen.cell(1, 2) = Cell { U'y', c.nextForeground, c.nextBackground };
+        const std::string bytes = painter.paint(screen);
+        std::vector<std::pair<char, TerminalColour>> letters;
+        for (const auto& printed : printedLooks(bytes))
+            if (printed.first == 'x' || printed.first == 'y')
+                letters.push_back(printed);
+        ASSERT_EQ(letters.size(), 2u) << bytes;
+        EXPECT_EQ(letters[0].second, terminalColour(c.firstForeground, c.firstBackground, c.depth))
+            << bytes;
+        EXPECT_EQ(letters[1].second, terminalColour(c.nextForeground, c.nextBackground, c.depth))
+            << bytes;
+    }
+}
 
 // An erase fills with the current background only where the terminal has bce; elsewhere the
 // blanks must be printed, or they would come out in the terminal's own background.
