@@ -113,8 +113,11 @@ TEST_F(KeptGameFilesTest, KeepsEachGameOwnerOnlyAndTheNewestComesFirst)
     ASSERT_TRUE(found.kept.game);
     EXPECT_NE(found.kept.game->managerName, newest);
     fs::remove(found.file);
+    // A name that begins with a dot is a game still being written.
+    std::ofstream(folder / ".peli.kept") << keptGameText(gameOf("Kesken", 1));
     EXPECT_FALSE(findKeptGame(folder).kept.game);
     EXPECT_TRUE(findKeptGame(folder).kept.problem.empty());
+    EXPECT_EQ(names(), std::vector<std::string> { ".peli.kept" });
     EXPECT_TRUE(findKeptGame(home / "missing").kept.problem.empty());
 }
 

@@ -100,6 +100,16 @@ TEST_F(ConsoleTest, ReadLineEchoesAndEditsInTheCurrentColour)
     EXPECT_EQ(console.screen().cell(1, 4).foreground, Colour::LightMagenta);
     EXPECT_EQ(console.screen().cursorRow, 2);
     EXPECT_EQ(console.screen().cursorColumn, 1);
+
+    // What Backspace takes back is blanked in the current colours, background too.
+    console.setColour(Colour::Yellow, Colour::Blue);
+    backend.pressKeys("xyz\b\b\n");
+    EXPECT_EQ(console.readLine("", Mark::Question), "x");
+    for (const int column : { 4, 5 }) {
+        EXPECT_EQ(console.screen().cell(2, column).character, U' ');
+        EXPECT_EQ(console.screen().cell(2, column).foreground, Colour::Yellow);
+        EXPECT_EQ(console.screen().cell(2, column).background, Colour::Blue);
+    }
 }
 
 TEST_F(ConsoleTest, ReadLineIgnoresKeysThatAreNotText)

@@ -43,6 +43,8 @@ TEST(KeyParser, TurnsBytesIntoKeys)
         { "\x1B\x1B", { other, other } }, { "\x1B[A", { other } }, // arrow up
         { "\x1BOA", { other } }, // arrow up in application mode
         { "\x1BOP", { other } }, // F1
+        { "\x1BO1;2Px", { other, Key::text(U'x') } }, // Shift-F1 as some terminals send it
+        { "\x1BO5Ay", { other, Key::text(U'y') } }, // Ctrl with arrow up, the same way
         { "\x1B[15~", { other } }, // F5
         { "\x1B[1;5C", { other } }, // Ctrl with arrow right
         { "\x1B[[A", { other } }, // F1 on the Linux console

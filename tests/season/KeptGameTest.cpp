@@ -132,6 +132,8 @@ TEST(KeptGame, RefusesWhatTheGameCouldNotHaveMade)
         { "not a number", withValue(good, "points", "nan"), "rivin \"points=\" luku ei kelpaa" },
         { "too large for a float", withValue(good, "money", "1e39"),
             "rivin \"money=\" luku ei kelpaa" },
+        { "more digits than a float has", withValue(good, "money", "1000000.0000000000000000000"),
+            "rivin \"money=\" luku ei kelpaa" },
         { "hexadecimal", withValue(good, "cars", "0x1p3"), "rivin \"cars=\" luku ei kelpaa" },
         { "a space", withValue(good, "cars", " 1"), "rivin \"cars=\" luku ei kelpaa" },
         { "a decimal comma", withValue(good, "cars", "1,5"), "rivin \"cars=\" luku ei kelpaa" },
