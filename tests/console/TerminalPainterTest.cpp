@@ -127,21 +127,25 @@ TEST(TerminalPainter, EachCharacterGetsItsOwnLook)
 }
 
 // An erase fills with the current background only where the terminal has bce; elsewhere the
-// blanks must be printed, or they would come out in the terminal's own background.
+// blanks must be printed, or they would come out in the terminal's own background. On a
+// terminal wider than the game an erase would colour the columns beyond it too.
 TEST(TerminalPainter, ErasesOnlyWhereTheTerminalKeepsTheBackground)
 {
     struct Case {
         std::string what;
         bool backgroundErase;
+        int columns;
         bool erases;
     };
     const Case cases[] = {
-        { "bce", true, true },
-        { "no bce", false, false },
+        { "bce", true, 80, true },
+        { "no bce", false, 80, false },
+        { "bce, wider than the game", true, 100, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TerminalPainter painter(TerminalSequences::ansi(256, c.backgroundErase), ColourDepth::Full);
+        painter.setSize(screenRows, c.columns);
         painter.cleared(TerminalColour { 7, 0 });
         const std::string first = painter.paint(blueRows("Kurvimestari"));
         const std::string next = painter.paint(blueRows("Kurvi"));
