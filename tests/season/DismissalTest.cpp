@@ -1,6 +1,7 @@
 #include "season/Dismissal.h"
 
 #include "console/HeadlessBackend.h"
+#include "season/SeasonTesting.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -17,12 +18,7 @@ TEST(Dismissal, NoticeThenTheExitScreen)
     EXPECT_EQ(dismissal(console, state), Step::ExitScreen);
     EXPECT_EQ(backend.keysLeft(), 0u);
 
-    struct Case {
-        int row;
-        std::string text;
-        Colour colour;
-    };
-    const Case cases[] = {
+    const std::vector<ShownRow> rows = {
         { 1, "               IRTISANOMISILMOITUS", Colour::LightGreen },
         { 3, " Päivä/Vuosi: 5 / 1998   Lähettäjä: Suomen Ralliliitto Oy", Colour::White },
         { 4, " Vastaanottaja: Testaaja", Colour::White },
@@ -34,11 +30,7 @@ TEST(Dismissal, NoticeThenTheExitScreen)
         { 17, " -------------PAINA--------------------------------------------", Colour::Yellow },
     };
     const Screen& screen = backend.screen();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(screen.rowText(c.row), c.text);
-        EXPECT_EQ(screen.cell(c.row, 2).foreground, c.colour);
-    }
+    expectRows(screen, rows, 2);
     for (int row : { 2, 5, 7, 13, 15, 16, 18 })
         EXPECT_EQ(screen.rowText(row), "") << "row " << row;
 }

@@ -3,6 +3,7 @@
 #include "console/HeadlessBackend.h"
 #include "console/Screen.h"
 
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,3 +46,20 @@ public:
 
     std::vector<Screen> screens;
 };
+
+// A row as the screen must show it: its text, and the colour it is written in.
+struct ShownRow {
+    int row;
+    std::string text;
+    Colour colour;
+};
+
+// Checks each row's text, and its colour at `column`, where its text has begun.
+inline void expectRows(const Screen& screen, const std::vector<ShownRow>& rows, int column)
+{
+    for (const ShownRow& shown : rows) {
+        SCOPED_TRACE(shown.text);
+        EXPECT_EQ(screen.rowText(shown.row), shown.text);
+        EXPECT_EQ(screen.cell(shown.row, column).foreground, shown.colour);
+    }
+}

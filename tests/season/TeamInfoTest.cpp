@@ -2,6 +2,7 @@
 
 #include "console/HeadlessBackend.h"
 #include "season/MainLoop.h"
+#include "season/SeasonTesting.h"
 #include "support/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
@@ -34,12 +35,7 @@ TEST_F(TeamInfoTest, ShowsEveryCounterAndGivesTheDayBack)
     EXPECT_EQ(state.day, 3);
     EXPECT_EQ(backend.keysLeft(), 0u);
 
-    struct Case {
-        int row;
-        std::string text;
-        Colour colour;
-    };
-    const Case cases[] = {
+    const std::vector<ShownRow> rows = {
         { 2, "        TALLIN TIEDOT", Colour::LightGreen },
         { 4, " Ajoihin liittyvää:", Colour::LightCyan },
         { 5, "  KISA VOITTOJA..... 3", Colour::LightBlue },
@@ -59,11 +55,7 @@ TEST_F(TeamInfoTest, ShowsEveryCounterAndGivesTheDayBack)
         { 19, "  MANAGERIN NIMI.... Testaaja", Colour::LightCyan },
     };
     const Screen& screen = backend.screen();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(screen.rowText(c.row), c.text);
-        EXPECT_EQ(screen.cell(c.row, 3).foreground, c.colour);
-    }
+    expectRows(screen, rows, 3);
     for (int row : { 1, 3, 20 })
         EXPECT_EQ(screen.rowText(row), "") << "row " << row;
 }
