@@ -1,5 +1,6 @@
 #include "console/TerminalBackend.h"
 
+#include "console/JobControl.h"
 #include "console/Utf8.h"
 
 #include <algorithm>
@@ -233,20 +234,6 @@ void drainWakePipe()
 {
     char bytes[64];
     while (::read(wakeRead, bytes, sizeof bytes) > 0) { }
-}
-
-// Stops the game as the shell's Ctrl-Z would have; returns once the shell continues it. A
-// process group without a shell to continue it is not stopped by the kernel at all, and simply
-// goes on.
-void stopAsTheShellAsked()
-{
-    struct sigaction stop { };
-    stop.sa_handler = SIG_DFL;
-    sigemptyset(&stop.sa_mask);
-    struct sigaction ours { };
-    ::sigaction(SIGTSTP, &stop, &ours);
-    ::raise(SIGTSTP);
-    ::sigaction(SIGTSTP, &ours, nullptr);
 }
 
 bool startsWith(std::string_view text, std::string_view start)

@@ -1,5 +1,6 @@
 #include "pcxview/Display.h"
 
+#include "console/JobControl.h"
 #include "console/KeyParser.h"
 #include "pcxview/TerminalColours.h"
 
@@ -61,17 +62,6 @@ std::chrono::nanoseconds timeSuspended()
         + std::chrono::nanoseconds(now.tv_nsec - suspendedAt.tv_nsec);
 }
 
-// Stops the viewer as Ctrl-Z would have, and returns once the shell continues it.
-void stopAsTheShellAsked()
-{
-    struct sigaction stop { };
-    stop.sa_handler = SIG_DFL;
-    sigemptyset(&stop.sa_mask);
-    struct sigaction ours { };
-    ::sigaction(SIGTSTP, &stop, &ours);
-    ::raise(SIGTSTP);
-    ::sigaction(SIGTSTP, &ours, nullptr);
-}
 
 void writeAll(std::string_view text)
 {
