@@ -32,6 +32,7 @@ volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t suspended = 0; // Ctrl-Z came, and the viewer has not gone on since
 volatile std::sig_atomic_t continued = 0;
 timespec suspendedAt {}; // written by the handler before `suspended`, read after it
+bool ownJob = false; // a job of its own, started by a shell: it hands the terminal back itself
 
 void onStop(int)
 {
@@ -47,6 +48,10 @@ void onSuspend(int)
         ::clock_gettime(CLOCK_MONOTONIC, &suspendedAt);
     continued = 0;
     suspended = 1;
+    // In another program's job (the game's) the viewer stops at once with it, as it would
+    // without a handler; that program gives the terminal to the shell and back.
+    if (!ownJob)
+        ::raise(SIGSTOP);
 }
 void onContinue(int)
 {
@@ -373,6 +378,7 @@ void installSignalHandlers()
         ::sigaction(signal, &action, nullptr);
     action.sa_handler = onResize;
     ::sigaction(SIGWINCH, &action, nullptr);
+    ownJob = ::getpgrp() == ::getpid();
     action.sa_handler = onSuspend;
     ::sigaction(SIGTSTP, &action, nullptr);
     action.sa_handler = onContinue;
@@ -413,18 +419,21 @@ WaitEnd waitForKeyOrTime(
     for (;;) {
         if (stopRequested)
             return WaitEnd::Signal;
-        // Ctrl-Z. A job of its own gives the terminal back and stops; under the game, the game
-        // does both for it. The time stopped does not count towards the picture's.
-        if (suspended && ::getpgrp() == ::getpid()) {
+        // Ctrl-Z. A job of its own gives the terminal back and stops here; in the game's job the
+        // handler has stopped already. Continued, the picture is drawn again, as the screen was
+        // someone else's meanwhile, and the time stopped does not count towards its own.
+        if (suspended && ownJob) {
             hold.release();
             stopAsTheShellAsked();
             hold.retake();
             continued = 1;
         }
-        if (suspended && continued) {
-            deadline += std::chrono::duration_cast<Clock::duration>(timeSuspended());
+        if (continued) {
+            continued = 0;
+            if (suspended)
+                deadline += std::chrono::duration_cast<Clock::duration>(timeSuspended());
             suspended = 0;
-            resized = 1; // drawn again, as the screen was given to others meanwhile
+            resized = 1;
         }
         if (resized) {
             resized = 0;
