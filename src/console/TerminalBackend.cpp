@@ -1,6 +1,7 @@
 #include "console/TerminalBackend.h"
 
 #include "console/JobControl.h"
+#include "console/ProcFile.h"
 #include "console/Utf8.h"
 
 #include <algorithm>
@@ -253,21 +254,6 @@ std::vector<std::string> programEnvironment()
             environment.emplace_back(*entry);
     environment.push_back(variable + std::setlocale(LC_CTYPE, nullptr));
     return environment;
-}
-
-// The text of a file of /proc, or nothing if the process it tells of is gone meanwhile.
-std::string procFile(const std::filesystem::path& path)
-{
-    std::string text;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return text;
-    char bytes[512];
-    ssize_t count;
-    while ((count = ::read(fd, bytes, sizeof bytes)) > 0)
-        text.append(bytes, static_cast<std::size_t>(count));
-    ::close(fd);
-    return text;
 }
 
 // The processes whose parent is the game: the program it runs and, since the game is their

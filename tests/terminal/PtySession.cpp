@@ -1,5 +1,6 @@
 #include "PtySession.h"
 
+#include "console/ProcFile.h"
 #include "console/Utf8.h"
 
 #include <algorithm>
@@ -19,21 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The text of a file of /proc, or nothing if the process it tells of is gone meanwhile.
-std::string procFile(const std::filesystem::path& path)
-{
-    std::string text;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return text;
-    char bytes[512];
-    ssize_t count;
-    while ((count = ::read(fd, bytes, sizeof bytes)) > 0)
-        text.append(bytes, static_cast<std::size_t>(count));
-    ::close(fd);
-    return text;
-}
 
 long ticksOf(pid_t pid)
 {
