@@ -3,7 +3,7 @@
 #include "console/ConsoleBackend.h"
 #include "console/KeyParser.h"
 #include "console/PictureLocation.h"
-#include "console/TerminalColours.h"
+#include "console/ColourMapping.h"
 #include "console/TerminalPainter.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/Screen.h"
-#include "console/TerminalColours.h"
+#include "console/ColourMapping.h"
 
 #include <array>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "console/JobControl.h"
 #include "console/KeyParser.h"
-#include "pcxview/TerminalColours.h"
+#include "pcxview/TerminfoColours.h"
 
 #include <algorithm>
 #include <cerrno>

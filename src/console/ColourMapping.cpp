@@ -1,4 +1,4 @@
-#include "console/TerminalColours.h"
+#include "console/ColourMapping.h"
 
 #include "console/Utf8.h"
 

@@ -5,6 +5,9 @@
 
 #include <string>
 
+// How the game's sixteen PC colours map to what a terminal can show: its palette numbers, or the
+// attributes that stand in for colours it lacks.
+
 // How many colours a terminal can show, as far as the game cares.
 enum class ColourDepth {
     Monochrome,

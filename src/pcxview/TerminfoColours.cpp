@@ -1,4 +1,4 @@
-#include "pcxview/TerminalColours.h"
+#include "pcxview/TerminfoColours.h"
 
 #include <curses.h>
 #include <term.h> // Kept to this file: its macros take common words such as `columns`.

@@ -1,8 +1,8 @@
-#include "console/TerminalColours.h"
+#include "console/ColourMapping.h"
 
 #include <gtest/gtest.h>
 
-TEST(TerminalColours, DepthFromTheNumberOfColours)
+TEST(ColourMapping, DepthFromTheNumberOfColours)
 {
     EXPECT_EQ(colourDepthFor(0), ColourDepth::Monochrome);
     EXPECT_EQ(colourDepthFor(8), ColourDepth::Eight);
@@ -12,7 +12,7 @@ TEST(TerminalColours, DepthFromTheNumberOfColours)
     EXPECT_EQ(colourDepthFor(16777216), ColourDepth::Full);
 }
 
-TEST(TerminalColours, EveryPcColourHasItsAnsiAndXtermNumber)
+TEST(ColourMapping, EveryPcColourHasItsAnsiAndXtermNumber)
 {
     // ANSI swaps blue and red, and cyan and brown (ANSI yellow); xterm's fixed cube and grey
     // ramp hold the nearest matches of the PC palette.
@@ -26,7 +26,7 @@ TEST(TerminalColours, EveryPcColourHasItsAnsiAndXtermNumber)
     }
 }
 
-TEST(TerminalColours, FallsBackSoundlyOnFewerColours)
+TEST(ColourMapping, FallsBackSoundlyOnFewerColours)
 {
     struct Case {
         Colour foreground, background;
@@ -52,7 +52,7 @@ TEST(TerminalColours, FallsBackSoundlyOnFewerColours)
     }
 }
 
-TEST(TerminalColours, SelectsGraphicsWithPlainEscapes)
+TEST(ColourMapping, SelectsGraphicsWithPlainEscapes)
 {
     EXPECT_EQ(selectGraphics({ 227, 19 }, ColourDepth::Full), "\x1b[0;38;5;227;48;5;19m");
     EXPECT_EQ(selectGraphics({ 11, 4 }, ColourDepth::Sixteen), "\x1b[0;93;44m");
@@ -62,7 +62,7 @@ TEST(TerminalColours, SelectsGraphicsWithPlainEscapes)
         selectGraphics({ -1, -1, true, false, true }, ColourDepth::Monochrome), "\x1b[0;1;7m");
 }
 
-TEST(TerminalColours, PlainScreenLeavesOutTheBlankEnds)
+TEST(ColourMapping, PlainScreenLeavesOutTheBlankEnds)
 {
     Screen screen;
     screen.cell(1, 1) = { U'ä', Colour::Yellow, Colour::Blue };
