@@ -3,6 +3,8 @@
 #include "app/StepLoop.h"
 #include "console/TerminalBackend.h"
 #include "game/Random.h"
+#include "i18n/Language.h"
+#include "i18n/Translate.h"
 
 #include <charconv>
 #include <csignal>
@@ -13,24 +15,43 @@
 #include <string_view>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
+// The Finnish help; its last line tells an English reader how to get the English one.
 constexpr std::string_view usage
-    = "Usage: kurvimestari [--seed N | --help | --version]\n"
-      "\n"
-      "A rally team manager game in Finnish for an 80x25 terminal.\n"
-      "Start it in a terminal of at least 80 columns and 25 rows with a\n"
-      "UTF-8 locale, and play with the keyboard. Ctrl-C ends the game at once.\n"
-      "A game cut off by a hangup, SIGTERM or SIGQUIT is kept, in\n"
-      "$XDG_STATE_HOME/kurvimestari (by default ~/.local/state/kurvimestari),\n"
-      "and offered at the next start.\n"
-      "\n"
-      "  --seed N   draw the game's chance from N (0 to 18446744073709551615)\n"
-      "             instead of the clock: the same N and the same keys play\n"
-      "             the same game again\n"
-      "  --help     show this text and exit\n"
-      "  --version  show the version and exit\n";
+    = N_("Käyttö: kurvimestari [-l KIELI] [--seed N | --help | --version]\n"
+         "\n"
+         "Rallitallin manageripeli 80x25-merkin päätteelle. Käynnistä se päätteessä,\n"
+         "jossa on vähintään 80 saraketta, 25 riviä ja UTF-8-merkistö, ja pelaa\n"
+         "näppäimistöllä. Ctrl-C lopettaa pelin heti. Kesken katkennut peli (yhteys\n"
+         "poikki, SIGTERM tai SIGQUIT) säästetään kansioon $XDG_STATE_HOME/kurvimestari\n"
+         "(oletuksena ~/.local/state/kurvimestari), ja sitä tarjotaan jatkettavaksi\n"
+         "seuraavalla kerralla.\n"
+         "\n"
+         "  -l, --language KIELI  pelin kieli: fi (suomi, oletus) tai en (englanti);\n"
+         "                        myös ympäristömuuttujasta KURVIMESTARI_LANGUAGE\n"
+         "  --seed N              arvo pelin sattuma luvusta N (0-18446744073709551615)\n"
+         "                        kellon sijaan: sama N ja samat näppäimet pelaavat\n"
+         "                        saman pelin uudelleen\n"
+         "  -h, --help            näytä tämä ohje ja lopeta\n"
+         "  --version             näytä versio ja lopeta\n"
+         "\n"
+         "In English: kurvimestari --language en --help\n");
+
+// One option as written: "--seed 5", "--seed=5", "-l en" and "-len" all give a name and a value.
+struct Option {
+    std::string_view name;
+    std::optional<std::string_view> value;
+};
+
+// What the command line asks for.
+struct Arguments {
+    bool help = false;
+    bool version = false;
+    std::optional<std::uint64_t> seed;
+};
 
 // The whole text as a seed, or nothing if it is not a plain decimal number that fits.
 std::optional<std::uint64_t> parseSeed(std::string_view text)
@@ -42,33 +63,127 @@ std::optional<std::uint64_t> parseSeed(std::string_view text)
     return seed;
 }
 
+bool takesValue(std::string_view name)
+{
+    return name == "--seed" || name == "--language";
+}
+
+// Splits the command line into options, taking the word after "--seed" or "-l" as its value.
+std::vector<Option> splitOptions(int argc, char** argv)
+{
+    std::vector<Option> options;
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view word = argv[index];
+        Option option { word, std::nullopt };
+        if (word.starts_with("--") && word.find('=') != std::string_view::npos) {
+            option = { word.substr(0, word.find('=')), word.substr(word.find('=') + 1) };
+        } else if (word.starts_with("-l")) {
+            option.name = "--language";
+            if (word.size() > 2)
+                option.value = word.substr(2);
+        } else if (word == "-h") {
+            option.name = "--help";
+        }
+        if (takesValue(option.name) && !option.value && index + 1 < argc)
+            option.value = argv[++index];
+        options.push_back(option);
+    }
+    return options;
+}
+
+// The language asked for by the last --language, else by KURVIMESTARI_LANGUAGE, else Finnish;
+// nothing, with `failure` set, for a value that names no language the game has. This message
+// is in English, as no language is known yet.
+std::optional<Language> chooseLanguage(const std::vector<Option>& options, std::string& failure)
+{
+    std::optional<std::string_view> asked;
+    for (const Option& option : options)
+        if (option.name == "--language" && option.value)
+            asked = option.value;
+    const char* environment = std::getenv("KURVIMESTARI_LANGUAGE");
+    const std::string_view source = asked ? "--language" : "KURVIMESTARI_LANGUAGE";
+    if (!asked && environment)
+        asked = environment;
+    if (!asked)
+        return Language::Finnish;
+    const std::optional<Language> language = parseLanguage(*asked);
+    if (!language)
+        failure = std::string(source) + " takes one of " + std::string(languageNames())
+            + " (fi: suomi, en: English), not \"" + std::string(*asked) + "\"";
+    return language;
+}
+
+// Reads the options, or says in `failure` what is wrong with them, in the game's language.
+std::optional<Arguments> parseArguments(const std::vector<Option>& options, std::string& failure)
+{
+    Arguments arguments;
+    int actions = 0;
+    for (const Option& option : options) {
+        const std::string_view value = option.value.value_or("");
+        if (option.name == "--help" || option.name == "--version") {
+            (option.name == "--help" ? arguments.help : arguments.version) = true;
+            ++actions;
+            if (option.value) {
+                failure = tr("{option} ei ota arvoa", { { "option", option.name } });
+                return std::nullopt;
+            }
+        } else if (takesValue(option.name) && !option.value) {
+            failure = tr("{option} tarvitsee arvon (katso kurvimestari --help)",
+                { { "option", option.name } });
+            return std::nullopt;
+        } else if (option.name == "--seed") {
+            arguments.seed = parseSeed(value);
+            ++actions;
+            if (!arguments.seed) {
+                failure = tr("--seed ottaa kokonaisluvun väliltä 0-18446744073709551615, "
+                             "ei \"{value}\"",
+                    { { "value", value } });
+                return std::nullopt;
+            }
+        } else if (option.name != "--language") {
+            failure = tr("tuntematon valitsin \"{option}\" (katso kurvimestari --help)",
+                { { "option", option.name } });
+            return std::nullopt;
+        }
+    }
+    if (actions > 1) {
+        failure = tr("--help, --version ja --seed käyvät vain yksin (katso kurvimestari --help)");
+        return std::nullopt;
+    }
+    return arguments;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::string_view(argv[1]) == "--help") {
-        std::fwrite(usage.data(), 1, usage.size(), stdout);
+    const std::vector<Option> options = splitOptions(argc, argv);
+    std::string refused;
+    const std::optional<Language> language = chooseLanguage(options, refused);
+    if (!language) {
+        std::fprintf(stderr, "kurvimestari: %s\n", refused.c_str());
+        return 2;
+    }
+    setLanguage(*language);
+    const std::optional<Arguments> arguments = parseArguments(options, refused);
+    if (!arguments) {
+        std::fprintf(stderr, "kurvimestari: %s\n", refused.c_str());
+        return 2;
+    }
+    if (arguments->help) {
+        const std::string_view text = tr(usage);
+        std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     }
-    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    if (arguments->version) {
         std::puts("kurvimestari " KURVIMESTARI_VERSION);
         return 0;
     }
-    std::optional<std::uint64_t> seed;
-    if (argc == 3 && std::string_view(argv[1]) == "--seed") {
-        seed = parseSeed(argv[2]);
-        if (!seed) {
-            std::fprintf(
-                stderr, "kurvimestari: --seed takes a whole number, not \"%s\"\n", argv[2]);
-            return 2;
-        }
-    } else if (argc > 1) {
-        std::fprintf(
-            stderr, "kurvimestari: unknown argument \"%s\" (see kurvimestari --help)\n", argv[1]);
-        return 2;
-    }
+    const std::optional<std::uint64_t> seed = arguments->seed;
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-        std::fputs("kurvimestari: needs a terminal (standard input and output)\n", stderr);
+        const std::string_view line
+            = tr("kurvimestari: tarvitsee päätteen (vakiosyöte ja -tuloste)\n");
+        std::fwrite(line.data(), 1, line.size(), stderr);
         return 1;
     }
 
@@ -109,7 +224,9 @@ int main(int argc, char** argv)
             && !keepGame(keptFolder, *passStart, failure);
         if (failed) {
             terminal.reset();
-            std::fprintf(stderr, "kurvimestari: the game could not be kept: %s\n", failure.c_str());
+            const std::string line
+                = tr("kurvimestari: peliä ei voitu säästää: {reason}\n", { { "reason", failure } });
+            std::fputs(line.c_str(), stderr);
         }
         return closed.exitStatus;
     } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 
 #include "console/NumberFormat.h"
 #include "console/Utf8.h"
+#include "i18n/Translate.h"
 
 #include <algorithm>
 #include <chrono>
@@ -177,11 +178,14 @@ Key Console::waitKey()
 
 bool Console::waitYes()
 {
+    // Each language answers with its own initials: k/e in Finnish, y/n in English.
+    const char32_t yes = static_cast<unsigned char>(trContext("yes key", "k").front());
+    const char32_t no = static_cast<unsigned char>(trContext("no key", "e").front());
     for (;;) {
         const Key key = waitKey();
-        if (key.is(U'k'))
+        if (key.is(yes))
             return true;
-        if (key.is(U'e'))
+        if (key.is(no))
             return false;
     }
 }

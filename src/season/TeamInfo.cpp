@@ -1,5 +1,6 @@
 #include "season/TeamInfo.h"
 
+#include "i18n/Translate.h"
 #include "season/ValueLine.h"
 
 Step teamInfo(Console& console, GameState& state)
@@ -7,31 +8,31 @@ Step teamInfo(Console& console, GameState& state)
     console.clear();
     console.setColour(Colour::LightGreen);
     console.printLine();
-    console.printLine("        TALLIN TIEDOT");
+    console.printLine(tr("        TALLIN TIEDOT"));
     console.printLine();
 
     console.setColour(Colour::LightCyan);
-    console.printLine(" Ajoihin liittyvää:");
+    console.printLine(tr(" Ajoihin liittyvää:"));
     console.setColour(Colour::LightBlue);
-    printValueLine(console, "  KISA VOITTOJA.....", state.raceWins);
-    printValueLine(console, "  TALLIN VOIMA......", state.teamStrength);
-    console.print("  MAHDOL. VOITTOON..");
+    printValueLine(console, tr("  KISA VOITTOJA....."), state.raceWins);
+    printValueLine(console, tr("  TALLIN VOIMA......"), state.teamStrength);
+    console.print(tr("  MAHDOL. VOITTOON.."));
     console.printNumber(state.winChance);
     console.printLine("%");
-    printValueLine(console, "  TAPATURMIA........", state.accidents);
-    printValueLine(console, "  KUSKEJA PALKATTU..", state.drivers);
-    printValueLine(console, "  RALLIAUTOJA.......", state.cars);
-    printValueLine(console, "  KILPAILUJA........", state.races);
+    printValueLine(console, tr("  TAPATURMIA........"), state.accidents);
+    printValueLine(console, tr("  KUSKEJA PALKATTU.."), state.drivers);
+    printValueLine(console, tr("  RALLIAUTOJA......."), state.cars);
+    printValueLine(console, tr("  KILPAILUJA........"), state.races);
 
     console.setColour(Colour::LightCyan);
-    console.printLine(" Muita tietoja:");
-    printValueLine(console, "  LASKUJA TULLUT....", state.invoicesReceived);
-    printValueLine(console, "  KOKEMUS...........", state.experience);
-    printValueLine(console, "  INNOSTUS..........", state.enthusiasm);
-    printValueLine(console, "  PISTEITÄ..........", state.points);
-    printValueLine(console, "  FANIKIRJEITÄ......", state.fanLetters);
-    console.printLine("  TALLIN NIMI....... " + state.teamName);
-    console.printLine("  MANAGERIN NIMI.... " + state.managerName);
+    console.printLine(tr(" Muita tietoja:"));
+    printValueLine(console, tr("  LASKUJA TULLUT...."), state.invoicesReceived);
+    printValueLine(console, tr("  KOKEMUS..........."), state.experience);
+    printValueLine(console, tr("  INNOSTUS.........."), state.enthusiasm);
+    printValueLine(console, tr("  PISTEITÄ.........."), state.points);
+    printValueLine(console, tr("  FANIKIRJEITÄ......"), state.fanLetters);
+    console.printLine(tr("  TALLIN NIMI....... {team}", { { "team", state.teamName } }));
+    console.printLine(tr("  MANAGERIN NIMI.... {manager}", { { "manager", state.managerName } }));
 
     state.day -= 1; // Looking at the team must not use up the day.
     console.waitKey();

@@ -2,31 +2,12 @@
 
 #include "console/HeadlessBackend.h"
 #include "console/Screen.h"
+#include "support/RecordingBackend.h"
 
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
-
-// A headless backend that keeps every screen the player was shown, and the screen that stood
-// when each picture was shown.
-class RecordingBackend : public HeadlessBackend {
-public:
-    void present(const Screen& screen) override
-    {
-        HeadlessBackend::present(screen);
-        shown.push_back(screen);
-    }
-
-    bool showPicture(std::string_view file, std::chrono::seconds duration) override
-    {
-        atPictures.push_back(screen());
-        return HeadlessBackend::showPicture(file, duration);
-    }
-
-    std::vector<Screen> shown;
-    std::vector<Screen> atPictures;
-};
 
 // Answers each wait for a key, up to `presses` of them, with one key press, keeping the screen
 // that the player saw while the game waited. Only for screens that wait for single keys.

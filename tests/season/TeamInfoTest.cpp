@@ -3,6 +3,7 @@
 #include "console/HeadlessBackend.h"
 #include "season/MainLoop.h"
 #include "season/SeasonTesting.h"
+#include "support/LayoutCheck.h"
 #include "support/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
@@ -72,4 +73,17 @@ TEST_F(TeamInfoTest, LookingFromTheMenuCostsNoDayAndShowsThisPassWinChance)
     EXPECT_EQ(teamInfo(console, state), Step::MainLoopPass);
     EXPECT_EQ(state.day, 4);
     EXPECT_EQ(backend.screen().rowText(7), "  MAHDOL. VOITTOON.. 27 %");
+}
+
+TEST_F(TeamInfoTest, KeepsItsLayoutInEnglish)
+{
+    state.teamName = "Korvalan Talli Oy";
+    state.managerName = "Testaaja";
+    const std::vector<std::string> differences
+        = layoutDifferencesInEnglish([&](Console& console, RecordingBackend& backend) {
+              backend.pressKeys(" ");
+              GameState shown = state;
+              teamInfo(console, shown);
+          });
+    EXPECT_EQ(differences, std::vector<std::string> {});
 }

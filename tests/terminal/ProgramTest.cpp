@@ -16,7 +16,8 @@ struct Outcome {
 };
 
 // Runs the game without a terminal: input from /dev/null, output into pipes.
-Outcome runWithoutTerminal(const std::vector<std::string>& arguments)
+Outcome runWithoutTerminal(
+    const std::vector<std::string>& arguments, std::vector<std::string> environment = {})
 {
     int out[2], error[2];
     if (::pipe(out) != 0 || ::pipe(error) != 0)
@@ -31,9 +32,12 @@ Outcome runWithoutTerminal(const std::vector<std::string>& arguments)
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        char term[] = "TERM=xterm-256color";
-        char* envp[] = { term, nullptr };
-        ::execve(GAME_PATH, argv.data(), envp);
+        environment.push_back("TERM=xterm-256color");
+        std::vector<char*> envp;
+        for (std::string& variable : environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        ::execve(GAME_PATH, argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(out[1]);
@@ -78,11 +82,29 @@ std::size_t lineCount(const std::string& text)
 
 TEST(Program, AnswersHelpAndVersionWithoutATerminal)
 {
-    const Outcome help = runWithoutTerminal({ "--help" });
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("Usage: kurvimestari"), std::string::npos);
-    EXPECT_EQ(help.error, "");
-    EXPECT_EQ(help.out.find('\x1b'), std::string::npos);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        std::string_view heading;
+    };
+    const Case cases[] = {
+        { { "--help" }, {}, "Käyttö: kurvimestari" },
+        { { "-h" }, { "LANG=en_GB.UTF-8", "LC_ALL=en_US.UTF-8" }, "Käyttö: kurvimestari" },
+        { { "--language", "en", "--help" }, {}, "Usage: kurvimestari" },
+        { { "-h", "-len" }, {}, "Usage: kurvimestari" },
+        { { "--language=en", "-h" }, {}, "Usage: kurvimestari" },
+        { { "--help" }, { "KURVIMESTARI_LANGUAGE=en" }, "Usage: kurvimestari" },
+        { { "-l", "fi", "--help" }, { "KURVIMESTARI_LANGUAGE=en" }, "Käyttö: kurvimestari" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments) + testing::PrintToString(c.environment));
+        const Outcome help = runWithoutTerminal(c.arguments, c.environment);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out.rfind(c.heading, 0), 0u) << help.out;
+        EXPECT_NE(help.out.find("--language"), std::string::npos);
+        EXPECT_EQ(help.error, "");
+        EXPECT_EQ(help.out.find('\x1b'), std::string::npos);
+    }
 
     const Outcome version = runWithoutTerminal({ "--version" });
     EXPECT_EQ(version.status, 0);
@@ -92,25 +114,57 @@ TEST(Program, AnswersHelpAndVersionWithoutATerminal)
 
 TEST(Program, RefusesOtherArgumentsWithOneLine)
 {
-    for (const std::vector<std::string>& arguments : { std::vector<std::string> { "--bogus" },
-             { "-h" }, { "--help", "--version" }, { "" }, { "--seed" }, { "--seed", "" },
-             { "--seed", "x" }, { "--seed", "-1" }, { "--seed", "+1" }, { "--seed", "12x" },
-             { "--seed", "18446744073709551616" }, { "--seed", "1", "2" }, { "1", "--seed" } }) {
-        SCOPED_TRACE(testing::PrintToString(arguments));
-        const Outcome outcome = runWithoutTerminal(arguments);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment = {};
+        std::string_view says = "";
+    };
+    const Case cases[] = {
+        { { "--bogus" }, {}, "tuntematon valitsin \"--bogus\"" },
+        { { "--help", "--version" } },
+        { { "" } },
+        { { "--seed" }, {}, "--seed tarvitsee arvon" },
+        { { "--seed", "" } },
+        { { "--seed", "x" }, {}, "0-18446744073709551615, ei \"x\"" },
+        { { "--seed", "-1" } },
+        { { "--seed", "+1" } },
+        { { "--seed", "12x" } },
+        { { "--seed=18446744073709551616" }, {}, "0-18446744073709551615" },
+        { { "--seed", "1", "2" } },
+        { { "1", "--seed" } },
+        { { "--seed", "1", "--help" } },
+        { { "--help=yes" } },
+        { { "-l", "en", "--seed", "x" }, {}, "--seed takes a whole number from 0" },
+        { { "-l", "en", "--bogus" }, {}, "unknown option \"--bogus\"" },
+        { { "--language" }, {}, "--language tarvitsee arvon" },
+        { { "--language", "xx" }, {}, "--language takes one of fi, en" },
+        { { "--language=" }, {}, "not \"\"" },
+        { { "-l", "EN" } },
+        { { "--help" }, { "KURVIMESTARI_LANGUAGE=" }, "KURVIMESTARI_LANGUAGE takes one of" },
+        { { "--help" }, { "KURVIMESTARI_LANGUAGE=english" } },
+        { {}, { "KURVIMESTARI_LANGUAGE=de" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments) + testing::PrintToString(c.environment));
+        const Outcome outcome = runWithoutTerminal(c.arguments, c.environment);
         EXPECT_EQ(outcome.status, 2);
         EXPECT_EQ(lineCount(outcome.error), 1u) << outcome.error;
+        EXPECT_EQ(outcome.error.rfind("kurvimestari: ", 0), 0u) << outcome.error;
+        EXPECT_NE(outcome.error.find(c.says), std::string::npos) << outcome.error;
         EXPECT_EQ(outcome.out, "");
     }
 }
 
 TEST(Program, WithoutATerminalSaysSoAndEnds)
 {
-    const Outcome outcome = runWithoutTerminal({});
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(lineCount(outcome.error), 1u) << outcome.error;
-    EXPECT_NE(outcome.error.find("terminal"), std::string::npos);
-    EXPECT_EQ(outcome.out, "");
+    for (const auto& [language, says] : { std::pair { "fi", "päätteen" }, { "en", "terminal" } }) {
+        SCOPED_TRACE(language);
+        const Outcome outcome = runWithoutTerminal({ "--language", language });
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(lineCount(outcome.error), 1u) << outcome.error;
+        EXPECT_NE(outcome.error.find(says), std::string::npos);
+        EXPECT_EQ(outcome.out, "");
+    }
 }
 
 TEST(Program, AnUnusableTerminalTypeIsOneLineAndLeavesTheTerminalAlone)
