@@ -3,9 +3,11 @@
 #include "console/Utf8.h"
 
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 namespace {
@@ -70,15 +72,25 @@ constexpr std::string_view rivalPointsPrefix = "rivalPoints.";
 
 std::string numberText(float value)
 {
+    if (std::isnan(value))
+        return std::signbit(value) ? "-nan" : "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
     // Nine significant digits always read back as the same float.
     char text[32];
     std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
     return text;
 }
 
-// The number as numberText writes it, and only that: no spaces, no hexadecimal, no names.
+// The number as numberText writes it, and only that: no spaces, no hexadecimal, no other names.
 std::optional<float> readNumber(std::string_view text)
 {
+    for (const std::string_view name : { "inf", "-inf", "nan", "-nan" })
+        if (text == name) {
+            const float value = std::strtof(std::string(text).c_str(), nullptr);
+            assert(std::isinf(value) || std::isnan(value));
+            return value;
+        }
     std::size_t at = 0;
     const auto digits = [&] {
         const std::size_t start = at;
@@ -106,6 +118,7 @@ std::optional<float> readNumber(std::string_view text)
         return std::nullopt;
     const std::string copy(text);
     const float value = std::strtof(copy.c_str(), nullptr);
+    // Digits beyond a float's range are no writer's; the writer names an infinity.
     if (!std::isfinite(value))
         return std::nullopt;
     return value;
@@ -196,6 +209,35 @@ std::string keptGameProblem(std::string_view reason)
     return "Kesken jäänyttä peliä ei voi jatkaa: " + std::string(reason) + ".";
 }
 
+bool canBeKept(const GameState& state)
+{
+    const auto whole = [](float value, float least, float most) {
+        return std::isfinite(value) && std::floor(value) == value && value >= least
+            && value <= most;
+    };
+    constexpr float most = std::numeric_limits<float>::max();
+    // A pass raises the day past the last menu day just before the invoice sets it back to 0.
+    if (!whole(state.day, 0, menuDaysPerWeek + 1) || !whole(state.year, newGameState().year, most)
+        || !whole(state.drivers, 0, most) || !whole(state.cars, 0, most)
+        || !whole(state.nextOpponent, 0, rivalCount - 1))
+        return false;
+    for (const float points : state.rivalPoints)
+        if (!whole(points, -most, most))
+            return false;
+    for (const TextField& field : textFields)
+        if (!isGameName(state.*field.field))
+            return false;
+    return true;
+}
+
+MenuDay firstMenuDay(const GameState& kept)
+{
+    if (kept.day + 1 <= menuDaysPerWeek)
+        return { kept.day + 1, kept.year };
+    const bool yearEnds = kept.invoicesReceived + 1 >= invoicesPerYear;
+    return { 1, yearEnds ? kept.year + 1 : kept.year };
+}
+
 std::string keptGameText(const GameState& state)
 {
     std::string text = std::string(formatName) + "=" + std::string(formatVersion) + "\n";
@@ -282,8 +324,7 @@ KeptGame readKeptGame(std::string_view text)
         return refused("siinä on tuntematon tieto");
     // Numbers no game can come to, such as a rival that is not in the table or half a day,
     // would only lead the game astray.
-    if (!brokenInvariant(state).empty() || state.year != std::floor(state.year)
-        || state.year < newGameState().year || state.year > 9999)
-        return refused("siinä on lukuja, joihin peli ei voi päätyä");
+    if (!canBeKept(state))
+        return refused("siinä on lukuja, joihin peli ei päädy");
     return { state, {} };
 }

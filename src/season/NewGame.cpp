@@ -230,11 +230,12 @@ Step offerKeptGame(Console& console, GameState& state, const KeptGame& kept)
     // main menu will show.
     console.locate(23, 1);
     console.setColour(Colour::Yellow, Colour::Black);
+    const MenuDay menuDay = firstMenuDay(*kept.game);
     console.print(
         " Kesken jäänyt peli: " + kept.game->managerName + ", " + kept.game->teamName + ", päivä");
-    console.printNumber(kept.game->day + 1);
+    console.printNumber(menuDay.day);
     console.print("/");
-    console.printNumber(kept.game->year);
+    console.printNumber(menuDay.year);
     console.locate(24, 1);
     console.setColour(Colour::White, Colour::Black);
     console.print(" Jatketaanko siitä mihin jäätiin ? (K/E) ");

@@ -1,14 +1,24 @@
 #include "season/KeptGame.h"
 
+#include "console/HeadlessBackend.h"
+#include "console/Screen.h"
+#include "console/Utf8.h"
+#include "season/MainLoop.h"
+#include "season/NewGame.h"
+#include "support/ScriptedRandom.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
 
 namespace {
+
+constexpr float most = std::numeric_limits<float>::max();
 
 // The numbers of a state that may hold any float.
 std::vector<float*> anyNumbersOf(GameState& state)
@@ -56,7 +66,9 @@ TEST(KeptGame, EveryFieldReadsBackBitForBit)
         = { 0.0f, -0.0f, 0.1f, 1.0f / 3, -1234.5f, 1e7f, 16777216.0f, std::nextafter(1.0f, 2.0f),
               std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
               std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(), -3e-42f,
-              123456.789f, 100013464.0f }; // the last needs all nine digits
+              123456.789f, 100013464.0f, // needs all nine digits
+              std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+              std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN() };
     const std::string names[] = { "Öljy-Äijä Pökkelö", "vino\\viiva\\\\", "a=b=c", " välit ",
         "Жора ja ΣΩ", "\\x41 ei koodi" };
     const std::size_t count = std::size(awkward);
@@ -96,6 +108,79 @@ TEST(KeptGame, EveryFieldReadsBackBitForBit)
     }
 }
 
+// The counts at the ends of their ranges read back as they are, and a step past an end is
+// refused by the writer and the reader alike.
+TEST(KeptGame, CountsAtTheirEndsAndPastThem)
+{
+    struct Case {
+        std::string what;
+        std::function<void(GameState&)> change;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "lowest",
+            [](GameState& s) {
+                s.day = 0;
+                s.year = 1998;
+                s.drivers = s.cars = s.nextOpponent = 0;
+                s.rivalPoints.fill(-most);
+            },
+            true },
+        { "highest",
+            [](GameState& s) {
+                s.day = 7;
+                s.year = s.drivers = s.cars = most;
+                s.nextOpponent = rivalCount - 1;
+                s.rivalPoints.fill(most);
+            },
+            true },
+        { "the first year after 9999", [](GameState& s) { s.year = 10000; }, true },
+        { "a day past the invoice", [](GameState& s) { s.day = 8; }, false },
+        { "an infinite year", [](GameState& s) { s.year = std::numeric_limits<float>::infinity(); },
+            false },
+        { "infinite cars", [](GameState& s) { s.cars = std::numeric_limits<float>::infinity(); },
+            false },
+        { "a rival of no number", [](GameState& s) { s.nextOpponent = std::nanf(""); }, false },
+        { "rival points past a float",
+            [](GameState& s) { s.rivalPoints[20] = -std::numeric_limits<float>::infinity(); },
+            false },
+        { "no name", [](GameState& s) { s.managerName.clear(); }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameState state = playedState();
+        c.change(state);
+        EXPECT_EQ(canBeKept(state), c.kept);
+        const KeptGame read = readKeptGame(keptGameText(state));
+        EXPECT_EQ(read.game.has_value(), c.kept) << read.problem;
+        if (read.game) {
+            EXPECT_EQ(keptGameText(*read.game), keptGameText(state));
+        }
+    }
+}
+
+// A hand-edited game with numbers far past any played one: a training day makes its chance to
+// win infinite, and the game so made is kept and read again like any other.
+TEST(KeptGame, WhatPlayMakesOfAReadGameReadsBack)
+{
+    std::string text = keptGameText(playedState());
+    text = withValue(text, "experience", "3.4e38");
+    text = withValue(text, "teamStrength", "3.4e38");
+    const KeptGame read = readKeptGame(text);
+    ASSERT_TRUE(read.game) << read.problem;
+    GameState state = *read.game;
+    HeadlessBackend backend;
+    Console console { backend };
+    ScriptedRandom random { 0 };
+    backend.typeLine("6");
+    ASSERT_EQ(mainLoopPass(console, state, random), Step::MainLoopPass);
+    ASSERT_TRUE(std::isinf(state.winChance));
+    EXPECT_TRUE(canBeKept(state));
+    const KeptGame again = readKeptGame(keptGameText(state));
+    ASSERT_TRUE(again.game) << again.problem;
+    EXPECT_TRUE(std::isinf(again.game->winChance));
+}
+
 TEST(KeptGame, EveryLineMustBeThere)
 {
     const std::string text = keptGameText(playedState());
@@ -128,8 +213,12 @@ TEST(KeptGame, RefusesWhatTheGameCouldNotHaveMade)
         { "a later version", "kurvimestari-kept-game=2" + body, "tallenteen versio on tuntematon" },
         { "version with a space", "kurvimestari-kept-game= 1" + body,
             "tallenteen versio on tuntematon" },
-        { "infinity", withValue(good, "money", "inf"), "rivin \"money=\" luku ei kelpaa" },
-        { "not a number", withValue(good, "points", "nan"), "rivin \"points=\" luku ei kelpaa" },
+        { "infinity spelt otherwise", withValue(good, "money", "Infinity"),
+            "rivin \"money=\" luku ei kelpaa" },
+        { "not a number spelt otherwise", withValue(good, "invoicesReceived", "NaN"),
+            "rivin \"invoicesReceived=\" luku ei kelpaa" },
+        { "not a number with a sign", withValue(good, "points", "+nan"),
+            "rivin \"points=\" luku ei kelpaa" },
         { "too large for a float", withValue(good, "money", "1e39"),
             "rivin \"money=\" luku ei kelpaa" },
         { "more digits than a float has", withValue(good, "money", "1000000.0000000000000000000"),
@@ -141,25 +230,24 @@ TEST(KeptGame, RefusesWhatTheGameCouldNotHaveMade)
             "rivin \"rivalPoints.20=\" luku ei kelpaa" },
         { "a carriage return", withValue(good, "day", "3\r5"), "rivin \"day=\" luku ei kelpaa" },
         { "no such rival", withValue(good, "nextOpponent", "21"),
-            "siinä on lukuja, joihin peli ei voi päätyä" },
+            "siinä on lukuja, joihin peli ei päädy" },
         { "half a rival", withValue(good, "nextOpponent", "1.5"),
-            "siinä on lukuja, joihin peli ei voi päätyä" },
+            "siinä on lukuja, joihin peli ei päädy" },
         { "a day before the week", withValue(good, "day", "-5"),
-            "siinä on lukuja, joihin peli ei voi päätyä" },
-        { "half a day", withValue(good, "day", "0.5"),
-            "siinä on lukuja, joihin peli ei voi päätyä" },
+            "siinä on lukuja, joihin peli ei päädy" },
+        { "half a day", withValue(good, "day", "0.5"), "siinä on lukuja, joihin peli ei päädy" },
         { "a day past the week", withValue(good, "day", "8"),
-            "siinä on lukuja, joihin peli ei voi päätyä" },
+            "siinä on lukuja, joihin peli ei päädy" },
         { "fewer than no cars", withValue(good, "cars", "-3"),
-            "siinä on lukuja, joihin peli ei voi päätyä" },
+            "siinä on lukuja, joihin peli ei päädy" },
         { "half a driver", withValue(good, "drivers", "1.5"),
-            "siinä on lukuja, joihin peli ei voi päätyä" },
+            "siinä on lukuja, joihin peli ei päädy" },
         { "a year before the game's", withValue(good, "year", "1997"),
-            "siinä on lukuja, joihin peli ei voi päätyä" },
-        { "a year of no calendar", withValue(good, "year", "1e30"),
-            "siinä on lukuja, joihin peli ei voi päätyä" },
+            "siinä on lukuja, joihin peli ei päädy" },
+        { "a year of no calendar", withValue(good, "year", "inf"),
+            "siinä on lukuja, joihin peli ei päädy" },
         { "a rival's half point", withValue(good, "rivalPoints.3", "2.5"),
-            "siinä on lukuja, joihin peli ei voi päätyä" },
+            "siinä on lukuja, joihin peli ei päädy" },
         { "a name too long", withValue(good, "managerName", "Manageri Testaaja Nro1"),
             "rivin \"managerName=\" nimi ei kelpaa" },
         { "an empty name", withValue(good, "teamName", ""), "rivin \"teamName=\" nimi ei kelpaa" },
@@ -185,6 +273,8 @@ TEST(KeptGame, RefusesWhatTheGameCouldNotHaveMade)
         const KeptGame read = readKeptGame(c.text);
         EXPECT_FALSE(read.game);
         EXPECT_EQ(read.problem, "Kesken jäänyttä peliä ei voi jatkaa: " + c.reason + ".");
+        // Shown below the credits, on one row that leaves its last column free.
+        EXPECT_LE(characterCount(read.problem), static_cast<std::size_t>(screenColumns - 1));
     }
     // The table's edits are real ones: the good text itself is read.
     EXPECT_TRUE(readKeptGame(good).game);
@@ -193,4 +283,36 @@ TEST(KeptGame, RefusesWhatTheGameCouldNotHaveMade)
     for (const char c : good)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_TRUE(readKeptGame(crlf).game) << "with the line ends of another system";
+}
+
+// The offer names the day the main menu will show: a game kept before its week's invoice goes
+// on at the invoice, and its menu then shows the next week's first day, in the next year after
+// the year's last invoice.
+TEST(KeptGameOffer, NamesTheDayTheMenuShows)
+{
+    struct Case {
+        float day;
+        float invoicesReceived;
+        std::string shown;
+    };
+    const Case cases[] = {
+        { 0, 0, "päivä 1 / 1998" },
+        { 5, 10, "päivä 6 / 1998" },
+        { 6, 10, "päivä 1 / 1998" },
+        { 7, 10, "päivä 1 / 1998" },
+        { 6, 47, "päivä 1 / 1999" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day);
+        HeadlessBackend backend;
+        Console console { backend };
+        GameState kept = playedState();
+        kept.day = c.day;
+        kept.invoicesReceived = c.invoicesReceived;
+        backend.pressKeys("e");
+        GameState state;
+        EXPECT_EQ(offerKeptGame(console, state, KeptGame { kept, {} }), Step::NewManager);
+        const std::string offer = backend.screen().text(23, 1, screenColumns);
+        EXPECT_NE(offer.find(", Pertsan Talli Oy, " + c.shown + " "), std::string::npos) << offer;
+    }
 }
