@@ -1,5 +1,7 @@
 #include "season/ExitScreen.h"
 
+#include "i18n/Translate.h"
+
 #include <string>
 
 namespace {
@@ -32,7 +34,7 @@ Step exitScreen(Console& console)
 {
     clearInGrey(console);
     console.printLine(" Loading picture...");
-    console.showPicture("credits.pcx", 1000000);
+    console.showPicture(trContext("picture", "credits.pcx"), 1000000);
     clearInGrey(console);
 
     console.setColour(Colour::White, Colour::LightGreen);

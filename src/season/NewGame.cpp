@@ -1,6 +1,7 @@
 #include "season/NewGame.h"
 
 #include "console/Utf8.h"
+#include "i18n/Translate.h"
 
 #include <array>
 #include <string_view>
@@ -48,11 +49,11 @@ void showOpeningAndPictures(Console& console)
     console.printLine("  Loading picture...  ");
     console.pause(1);
     console.clear();
-    console.showPicture("leima.pcx", 6);
+    console.showPicture(trContext("picture", "leima.pcx"), 6);
     console.printLine(" Loading picture...");
-    console.showPicture("rutiini.pcx", 5);
+    console.showPicture(trContext("picture", "rutiini.pcx"), 5);
     console.printLine(" Loading picture...");
-    console.showPicture("kansi.pcx", 1000000);
+    console.showPicture(trContext("picture", "kansi.pcx"), 1000000);
 }
 
 void showCredits(Console& console)

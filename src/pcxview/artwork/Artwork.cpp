@@ -4,6 +4,8 @@
 // same files; each random draw is a statement of its own, since the order in which a call's
 // arguments are worked out differs between compilers.
 
+#include "i18n/Language.h"
+#include "i18n/Translate.h"
 #include "pcxview/Pcx.h"
 #include "pcxview/artwork/Canvas.h"
 #include "pcxview/artwork/Png.h"
@@ -75,7 +77,7 @@ Picture drawStamp()
     stamp.ring(cx, cy, 176, 180, 1);
     stamp.ring(cx, cy, 118, 124, 1);
     stamp.textOnCircle(cx, cy, 150, 0, "KURVIMESTARI", 4, 1, true);
-    stamp.textOnCircle(cx, cy, 150, 180, "LAATULEIMA", 4, 1, false);
+    stamp.textOnCircle(cx, cy, 150, 180, tr("LAATULEIMA"), 4, 1, false);
     stamp.polygon(star(cx - 150, cy, 15, 6), 1);
     stamp.polygon(star(cx + 150, cy, 15, 6), 1);
     stamp.text(int(cx) - Canvas::textWidth("KM", 10) / 2, int(cy) - 72, "KM", 10, 1);
@@ -139,7 +141,7 @@ Picture drawPublisher()
     }
     canvas.shadowedText(width / 2, 350, "SORAKUOPPA", 8, yellow, shadow);
     canvas.shadowedText(width / 2, 418, "PELIT", 5, orange, shadow);
-    canvas.shadowedText(width / 2, 30, "ESITTÄÄ", 3, white, shadow);
+    canvas.shadowedText(width / 2, 30, tr("ESITTÄÄ"), 3, white, shadow);
     return canvas.result();
 }
 
@@ -269,8 +271,8 @@ Picture drawCover()
     outlinedText(canvas, width / 2, 22, "KURVIMESTARI", 8, yellow, outline, 3);
     outlinedText(canvas, width / 2, 96, "'98", 7, red, outline, 3);
     canvas.rectangle(0, 452, width - 1, height - 1, outline);
-    canvas.text(width / 2 - Canvas::textWidth("RALLITALLIN MANAGERIPELI", 3) / 2, 456,
-        "RALLITALLIN MANAGERIPELI", 3, white);
+    const std::string kind(tr("RALLITALLIN MANAGERIPELI"));
+    canvas.text(width / 2 - Canvas::textWidth(kind, 3) / 2, 456, kind, 3, white);
     return canvas.result();
 }
 
@@ -350,8 +352,8 @@ Picture drawClosing()
     canvas.text(int(cx) - Canvas::textWidth("1.", 4) / 2, 160, "1.", 4, brown);
 
     canvas.shadowedText(width / 2, 14, "KURVIMESTARI '98", 3, white, black);
-    canvas.shadowedText(width / 2, 360, "KIITOS PELAAMISESTA!", 4, yellow, black);
-    canvas.shadowedText(width / 2, 414, "NÄHDÄÄN ENSI KAUDELLA", 3, lightCyan, black);
+    canvas.shadowedText(width / 2, 360, tr("KIITOS PELAAMISESTA!"), 4, yellow, black);
+    canvas.shadowedText(width / 2, 414, tr("NÄHDÄÄN ENSI KAUDELLA"), 3, lightCyan, black);
     return canvas.result();
 }
 
@@ -393,7 +395,8 @@ Picture drawIcon()
                 continue;
             const int top = int(centreY - inside);
             canvas.plot(x, y,
-                y >= ground ? road : sky + std::min(skyCount - 1, (y - top) * skyCount / (ground - top)));
+                y >= ground ? road
+                            : sky + std::min(skyCount - 1, (y - top) * skyCount / (ground - top)));
         }
     }
     drawCar(canvas, white, blue, red, window, tyre, wheel, yellow, outline, orange);
@@ -448,23 +451,29 @@ int main(int argc, char** argv)
     }
     const std::string folder = argv[1];
     struct Output {
-        const char* name;
-        Picture picture;
+        std::string_view name;
+        Picture (*draw)();
         PcxFormat format;
     };
     const Output outputs[] = {
-        { "leima.pcx", drawStamp(), sixteenColourPlanar },
-        { "rutiini.pcx", drawPublisher(), eightBit },
-        { "kansi.pcx", drawCover(), eightBit },
-        { "credits.pcx", drawClosing(), sixteenColourPlanar },
+        { "leima.pcx", drawStamp, sixteenColourPlanar },
+        { "rutiini.pcx", drawPublisher, eightBit },
+        { "kansi.pcx", drawCover, eightBit },
+        { "credits.pcx", drawClosing, sixteenColourPlanar },
     };
-    for (const Output& output : outputs) {
-        const std::string path = folder + "/" + output.name;
-        if (!writeFile(path, encodePcx(output.picture, output.format))) {
-            std::fprintf(stderr, "pcxartwork: cannot write %s\n", path.c_str());
-            return 1;
+    // Each picture with words on it once in every language, under the name the game asks for
+    // in that language.
+    for (const Language language : { Language::Finnish, Language::English }) {
+        setLanguage(language);
+        for (const Output& output : outputs) {
+            const std::string path = folder + "/" + std::string(trContext("picture", output.name));
+            if (!writeFile(path, encodePcx(output.draw(), output.format))) {
+                std::fprintf(stderr, "pcxartwork: cannot write %s\n", path.c_str());
+                return 1;
+            }
         }
     }
+    setLanguage(Language::Finnish);
     if (argc == 3) {
         // The icon theme's layout: ICON_FOLDER/48x48/apps/kurvimestari.png and so on.
         const Picture icon = drawIcon();
