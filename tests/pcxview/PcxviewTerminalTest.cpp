@@ -104,6 +104,16 @@ public:
         while (Clock::now() < deadline && readSome(quiet)) { }
     }
 
+    // Reads until at least `size` bytes have come, then until the output is quiet: a busy
+    // machine may keep the viewer from drawing for longer than any quiet time.
+    void readPastThenQuiet(
+        std::size_t size, std::chrono::milliseconds quiet, Clock::time_point deadline)
+    {
+        while (Clock::now() < deadline && output.size() < size)
+            readSome(50ms);
+        readUntilQuiet(quiet, deadline);
+    }
+
     void press(const std::string& keys) { (void)::write(master, keys.data(), keys.size()); }
     void signal(int number) { ::kill(child, number); }
 
@@ -239,7 +249,7 @@ TEST_F(PcxviewTerminalTest, ShowsThePictureUntilAKeyOrTheTimeThenGivesTheTermina
         ViewerOnTerminal viewer(picturePath.string(), c.seconds);
         ASSERT_TRUE(viewer.started());
         const Clock::time_point start = Clock::now();
-        viewer.readUntilQuiet(300ms, start + 5s);
+        viewer.readPastThenQuiet(201, 300ms, start + 20s);
         ASSERT_EQ(viewer.output.find(enterAlternateScreen), 0u) << "drew: " << viewer.output;
         EXPECT_GT(viewer.output.size(), 200u); // the picture in coloured symbols
         EXPECT_FALSE(viewer.echoesLines()); // keys are read raw while it is shown
@@ -249,7 +259,7 @@ TEST_F(PcxviewTerminalTest, ShowsThePictureUntilAKeyOrTheTimeThenGivesTheTermina
             viewer.press("x");
         if (c.end == End::Signal)
             viewer.signal(SIGTERM);
-        const std::optional<int> status = viewer.waitForExit(start + 5s);
+        const std::optional<int> status = viewer.waitForExit(start + 30s);
         ASSERT_TRUE(status) << "still waiting";
         EXPECT_EQ(*status, c.exitStatus);
         if (c.end == End::Time) {
