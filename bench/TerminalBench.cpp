@@ -5,8 +5,8 @@
 // The README's Benchmark section says what every figure means.
 #include "../tests/terminal/PtySession.h"
 #include "app/StepLoop.h"
+#include "base/Utf8.h"
 #include "console/TerminalBackend.h"
-#include "console/Utf8.h"
 #include "game/GameState.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/Key.h"
-#include "console/KeyParser.h"
+#include "base/Key.h"
+#include "base/KeyParser.h"
 
 #include <algorithm>
 #include <cstdint>

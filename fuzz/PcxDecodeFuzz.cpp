@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the PCX decoder: it must answer every input with a picture or an
 // error, never a crash, an overrun or a runaway allocation.
-#include "pcxview/Pcx.h"
+#include "base/Pcx.h"
 
 #include <cstddef>
 #include <cstdint>

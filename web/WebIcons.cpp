@@ -2,7 +2,7 @@
 // its paper, scaled to each size and written as PNG. Runs at build time under Node.js, whose
 // zlib packs the pixels.
 
-#include "pcxview/Pcx.h"
+#include "base/Pcx.h"
 #include "pcxview/artwork/Png.h"
 
 #include <algorithm>

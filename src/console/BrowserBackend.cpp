@@ -1,6 +1,6 @@
 #include "console/BrowserBackend.h"
 
-#include "pcxview/Pcx.h"
+#include "base/Pcx.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,6 +1,6 @@
 #include "console/ColourMapping.h"
 
-#include "console/Utf8.h"
+#include "base/Utf8.h"
 
 #include <array>
 #include <cstdint>

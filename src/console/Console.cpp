@@ -1,7 +1,7 @@
 #include "console/Console.h"
 
+#include "base/Utf8.h"
 #include "console/NumberFormat.h"
-#include "console/Utf8.h"
 #include "i18n/Translate.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/Key.h"
 #include "console/Colour.h"
 #include "console/ConsoleBackend.h"
-#include "console/Key.h"
 #include "console/Screen.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/Key.h"
+#include "base/Key.h"
 #include "console/Screen.h"
 
 #include <chrono>

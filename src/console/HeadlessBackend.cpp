@@ -1,6 +1,6 @@
 #include "console/HeadlessBackend.h"
 
-#include "console/Utf8.h"
+#include "base/Utf8.h"
 
 void HeadlessBackend::pressKeys(std::string_view utf8)
 {

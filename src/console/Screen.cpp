@@ -1,6 +1,6 @@
 #include "console/Screen.h"
 
-#include "console/Utf8.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 #include <cassert>

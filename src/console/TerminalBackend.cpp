@@ -1,8 +1,8 @@
 #include "console/TerminalBackend.h"
 
-#include "console/JobControl.h"
+#include "base/JobControl.h"
+#include "base/Utf8.h"
 #include "console/ProcFile.h"
-#include "console/Utf8.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "console/ConsoleBackend.h"
-#include "console/KeyParser.h"
-#include "console/PictureLocation.h"
+#include "base/KeyParser.h"
 #include "console/ColourMapping.h"
+#include "console/ConsoleBackend.h"
+#include "console/PictureLocation.h"
 #include "console/TerminalPainter.h"
 
 #include <array>

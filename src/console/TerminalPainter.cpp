@@ -1,6 +1,6 @@
 #include "console/TerminalPainter.h"
 
-#include "console/Utf8.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "pcxview/Display.h"
 
-#include "console/JobControl.h"
-#include "console/KeyParser.h"
+#include "base/JobControl.h"
+#include "base/KeyParser.h"
 #include "pcxview/TerminfoColours.h"
 
 #include <algorithm>
@@ -66,7 +66,6 @@ std::chrono::nanoseconds timeSuspended()
     return std::chrono::seconds(now.tv_sec - suspendedAt.tv_sec)
         + std::chrono::nanoseconds(now.tv_nsec - suspendedAt.tv_nsec);
 }
-
 
 void writeAll(std::string_view text)
 {

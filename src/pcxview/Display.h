@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/Pcx.h"
 #include "pcxview/Graphics.h"
-#include "pcxview/Pcx.h"
 
 #include <chrono>
 #include <string>

@@ -1,5 +1,5 @@
+#include "base/Pcx.h"
 #include "pcxview/Display.h"
-#include "pcxview/Pcx.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "season/KeptGame.h"
 
-#include "console/Utf8.h"
+#include "base/Utf8.h"
 
 #include <array>
 #include <cassert>

@@ -1,6 +1,6 @@
 #include "season/NewGame.h"
 
-#include "console/Utf8.h"
+#include "base/Utf8.h"
 #include "i18n/Translate.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "pcxview/Pcx.h"
+#include "base/Pcx.h"
 
 #include <cerrno>
 #include <chrono>

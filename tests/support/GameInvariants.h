@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/Utf8.h"
 #include "console/Screen.h"
-#include "console/Utf8.h"
 #include "game/GameState.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "PtySession.h"
 
+#include "base/Utf8.h"
 #include "console/ProcFile.h"
-#include "console/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -4,9 +4,9 @@
 // same files; each random draw is a statement of its own, since the order in which a call's
 // arguments are worked out differs between compilers.
 
+#include "base/Pcx.h"
 #include "i18n/Language.h"
 #include "i18n/Translate.h"
-#include "pcxview/Pcx.h"
 #include "pcxview/artwork/Canvas.h"
 #include "pcxview/artwork/Png.h"
 

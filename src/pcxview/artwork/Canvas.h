@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pcxview/Pcx.h"
+#include "base/Pcx.h"
 
 #include <string_view>
 #include <vector>

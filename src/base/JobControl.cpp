@@ -1,4 +1,4 @@
-#include "console/JobControl.h"
+#include "base/JobControl.h"
 
 #include <csignal>
 

@@ -1,4 +1,4 @@
-#include "pcxview/Pcx.h"
+#include "base/Pcx.h"
 
 #include <algorithm>
 #include <cassert>
@@ -227,8 +227,8 @@ PcxDecoded loadPcx(const std::string& path)
     else if (status.st_size == 0)
         problem = "empty file";
     else if (std::uint64_t(status.st_size) > maxPcxFileSize)
-        problem = "file too large (at most " + std::to_string(maxPcxFileSize / (1024 * 1024))
-            + " MiB)";
+        problem
+            = "file too large (at most " + std::to_string(maxPcxFileSize / (1024 * 1024)) + " MiB)";
     if (!problem.empty()) {
         ::close(fd);
         return failure(path + ": " + problem);

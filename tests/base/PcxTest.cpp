@@ -1,4 +1,4 @@
-#include "pcxview/Pcx.h"
+#include "base/Pcx.h"
 
 #include <functional>
 #include <gtest/gtest.h>

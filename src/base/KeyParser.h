@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/Key.h"
-#include "console/Utf8.h"
+#include "base/Key.h"
+#include "base/Utf8.h"
 
 #include <optional>
 #include <string_view>

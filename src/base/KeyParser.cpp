@@ -1,4 +1,4 @@
-#include "console/KeyParser.h"
+#include "base/KeyParser.h"
 
 namespace {
 
