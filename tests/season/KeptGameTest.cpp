@@ -1,8 +1,8 @@
 #include "season/KeptGame.h"
 
+#include "base/Utf8.h"
 #include "console/HeadlessBackend.h"
 #include "console/Screen.h"
-#include "console/Utf8.h"
 #include "season/MainLoop.h"
 #include "season/NewGame.h"
 #include "support/ScriptedRandom.h"
