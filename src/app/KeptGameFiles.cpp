@@ -118,7 +118,7 @@ KeptGame readOpened(int fd, std::string& text)
     else if (!S_ISREG(status.st_mode))
         problem.problem = keptGameProblem("se ei ole tavallinen tiedosto");
     else if (static_cast<std::size_t>(status.st_size) > keptGameMaxBytes)
-        problem.problem = keptGameProblem("tiedosto on aivan liian suuri");
+        problem = keptGameTooLarge();
     else {
         char buffer[4096];
         while (text.size() <= keptGameMaxBytes) {

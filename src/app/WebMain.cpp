@@ -1,3 +1,4 @@
+#include "app/KeptGameSteps.h"
 #include "app/StepLoop.h"
 #include "console/BrowserBackend.h"
 #include "game/Random.h"
@@ -8,9 +9,10 @@
 
 namespace {
 
-// A game cut off is kept by the page (web/kurvimestari.js) in its local storage, through the same
-// writer and reader as the terminal's files: the game hands its text over at every main-loop
-// pass, and the page stores it only when it is hidden or closed in the middle of a game.
+// A game cut off is kept by the page (web/page/kept-game.js) in its local storage, through the
+// same writer and reader as the terminal's files: the game hands its text over at every
+// main-loop pass, and the page stores it only when it is hidden or closed in the middle of a
+// game.
 EM_JS(int, pageKeptGameLength, (), {
     const text = Module.page.keptGame();
     return text == null ? -1 : lengthBytesUTF8(text);
@@ -28,7 +30,7 @@ KeptGame findKeptGame()
         return {};
     KeptGame kept;
     if (static_cast<std::size_t>(length) > keptGameMaxBytes) {
-        kept = readKeptGame(std::string(keptGameMaxBytes + 1, ' ')); // refused for its size
+        kept = keptGameTooLarge();
     } else {
         std::string text(static_cast<std::size_t>(length) + 1, '\0');
         pageCopyKeptGame(text.data(), length + 1);
@@ -51,14 +53,11 @@ int main()
     GameState state;
     ClockRandom random;
     const KeptGame kept = findKeptGame();
-    const auto afterStep = [&](Step ran, Step next) {
-        if (ran == Step::KeptGameOffer)
-            pageRemoveKeptGame(); // Offered once, whatever the answer.
-        if (next == Step::MainLoopPass)
-            pageKeep(keptGameText(state).c_str());
-        else if (next == Step::Dismissal || next == Step::ExitScreen)
-            pageKeep(""); // The game is over: nothing to go on with.
-    };
+    const auto afterStep = keptGameAfterStep({
+        .offered = pageRemoveKeptGame,
+        .passStarts = [&] { pageKeep(keptGameText(state).c_str()); },
+        .gameOver = [] { pageKeep(""); },
+    });
     try {
         runGame(console, state, random, Step::NewGame, afterStep, kept);
     } catch (const InputClosed&) {

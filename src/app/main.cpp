@@ -1,4 +1,5 @@
 #include "app/KeptGameFiles.h"
+#include "app/KeptGameSteps.h"
 #include "app/ProgramPaths.h"
 #include "app/StepLoop.h"
 #include "console/TerminalBackend.h"
@@ -204,16 +205,15 @@ int main(int argc, char** argv)
         = keptGameFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
     const FoundKeptGame found = findKeptGame(keptFolder);
     std::optional<GameState> passStart;
-    const auto afterStep = [&](Step ran, Step next) {
-        if (ran == Step::KeptGameOffer) {
-            std::error_code ignored;
-            std::filesystem::remove(found.file, ignored); // Offered once, whatever the answer.
-        }
-        if (next == Step::MainLoopPass)
-            passStart = state;
-        else if (next == Step::Dismissal || next == Step::ExitScreen)
-            passStart.reset(); // The game is over: nothing to go on with.
-    };
+    const auto afterStep = keptGameAfterStep({
+        .offered =
+            [&] {
+                std::error_code ignored;
+                std::filesystem::remove(found.file, ignored);
+            },
+        .passStarts = [&] { passStart = state; },
+        .gameOver = [&] { passStart.reset(); },
+    });
     try {
         runGame(console, state, random, Step::NewGame, afterStep, found.kept);
     } catch (const InputClosed& closed) {

@@ -31,25 +31,26 @@ constexpr auto suedManagers = std::to_array<std::string_view>({
     "Iivari Puranen",
 });
 
-// A rival index from the rows that have a short and a full name.
-std::size_t drawNamedTeam(Random& random)
+constexpr std::size_t hkRival = 8;
+
+// A team from the rows that have a short and a full name.
+const NewsTeam& drawNamedTeam(Random& random)
 {
-    return drawFrom(random, std::span(newsDrawOrder).first<namedNewsTeams>());
+    return drawFrom(random, std::span(newsTeamTable).first<namedNewsTeams>());
 }
 
-std::size_t drawAnyTeam(Random& random)
+float& pointsOf(GameState& state, const NewsTeam& team)
 {
-    return drawFrom(random, newsDrawOrder);
+    return state.rivalPoints[static_cast<std::size_t>(team.rivalIndex)];
 }
 
 } // namespace
 
 void rivalProtestNews(Console& console, GameState& state, Random& random)
 {
-    const std::size_t rival = drawNamedTeam(random);
-    const RivalTeam& team = rivalTeams[rival];
-    state.rivalPoints[rival] += team.protestGain;
-    console.print(team.newsShortName);
+    const NewsTeam& team = drawNamedTeam(random);
+    pointsOf(state, team) += team.protestGain;
+    console.print(team.shortName);
     console.printLine(" protestoi teitä vastaan ja se menee läpi.");
     console.printLine("Rahapussinne kevenee 10000 markalla. Joo....");
     state.money -= 10000;
@@ -68,38 +69,36 @@ void hkChallengeNews(Console& console, GameState& state)
 void courtCaseNews(Console& console, GameState& state, Random& random)
 {
     // Drawn independently, so a team can take itself to court.
-    const RivalTeam& suing = rivalTeams[drawNamedTeam(random)];
+    const NewsTeam& suing = drawNamedTeam(random);
     const std::string_view suingManager = drawFrom(random, suingManagers);
-    const std::size_t suedRival = drawAnyTeam(random);
-    const RivalTeam& sued = rivalTeams[suedRival];
+    const NewsTeam& sued = drawFrom(random, newsTeamTable);
     const std::string_view suedManager = drawFrom(random, suedManagers);
-    state.rivalPoints[suedRival] -= 2;
+    pointsOf(state, sued) -= 2;
 
-    console.print(suing.newsShortName);
+    console.print(suing.shortName);
     console.print(" manageri ");
     console.print(suingManager);
     console.print(" on haastanut ");
-    console.print(sued.newsGenitiveName);
+    console.print(sued.genitiveName);
     console.printLine(" oikeuteen");
     console.print("rahapetoksesta. ");
-    console.print(sued.newsGenitiveName);
+    console.print(sued.genitiveName);
     console.print(" manageri ");
     console.print(suedManager);
     console.printLine(" on huijannut");
     console.print("pankkia katalasti. ");
-    console.print(sued.newsGenitiveName);
+    console.print(sued.genitiveName);
     console.printLine(" pisteet kevenevät 2 asteella.");
 }
 
 void rivalFallsBehindNews(Console& console, GameState& state, Random& random)
 {
-    const std::size_t rival = drawNamedTeam(random);
-    const RivalTeam& team = rivalTeams[rival];
-    state.rivalPoints[rival] -= 1;
-    console.print(team.newsFullName);
+    const NewsTeam& team = drawNamedTeam(random);
+    pointsOf(state, team) -= 1;
+    console.print(team.fullName);
     console.printLine(" on jäänyt jälkeen. Heidän pisteensä putoavat !");
     console.print("Hahaa ");
-    console.print(team.newsFullName);
+    console.print(team.fullName);
     console.printLine("!!!");
 }
 
@@ -114,10 +113,9 @@ void hkWinningStreakNews(Console& console, GameState& state)
 
 void rivalWinningStreakNews(Console& console, GameState& state, Random& random)
 {
-    const std::size_t rival = drawAnyTeam(random);
-    const RivalTeam& team = rivalTeams[rival];
-    state.rivalPoints[rival] += 2;
-    console.print(team.newsGenitiveName);
+    const NewsTeam& team = drawFrom(random, newsTeamTable);
+    pointsOf(state, team) += 2;
+    console.print(team.genitiveName);
     console.printLine(" manageri Ville Korpela on saanut tallin uran nousuun.");
     console.printLine("Voittoputki on nähtävästi aluillaan. Pidä varasi !");
 }

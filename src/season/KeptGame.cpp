@@ -251,10 +251,15 @@ std::string keptGameText(const GameState& state)
     return text;
 }
 
+KeptGame keptGameTooLarge()
+{
+    return refused("tiedosto on aivan liian suuri");
+}
+
 KeptGame readKeptGame(std::string_view text)
 {
     if (text.size() > keptGameMaxBytes)
-        return refused("tiedosto on aivan liian suuri");
+        return keptGameTooLarge();
 
     std::map<std::string, std::string, std::less<>> values;
     int lineNumber = 0;

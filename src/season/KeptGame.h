@@ -44,6 +44,10 @@ struct KeptGame {
     std::string problem;
 };
 
+// What readKeptGame gives for a text longer than keptGameMaxBytes, for a reader that knows the
+// length before it reads the text.
+KeptGame keptGameTooLarge();
+
 // Trusts nothing in `text`. Whatever it holds, the answer is a game that canBeKept, whose every
 // field is there once, every number a float as the writer writes it and every text a name of the
 // game's own characters, or a problem: a missing, doubled or unknown field, an unknown version,

@@ -8,7 +8,7 @@ import { after, before, test } from 'node:test';
 
 import { devices } from 'playwright-core';
 
-import { pictureShown, rowTexts, toMainMenu, useSite, waitForText } from './page.mjs';
+import { pictureShown, rowTexts, toMainMenu, useSite, waitForShown, waitForText } from './page.mjs';
 
 const site = useSite(before, after);
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -88,7 +88,7 @@ test('the phone page with its keys passes axe-core', async () => {
     const context = await site.browser.newContext({ ...devices['Pixel 7'] });
     const page = await context.newPage();
     await page.goto(site.url);
-    await waitForText(page, "Kurvimestari '98  V1.0");
+    await waitForShown(page, "Kurvimestari '98  V1.0");
     await page.waitForSelector('#touch:not([hidden])');
     assert.deepEqual(await axeViolations(page), []);
     await context.close();

@@ -6,7 +6,7 @@ import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { cellColours, launch, open, rowTexts, serve, waitForText } from './page.mjs';
+import { cellColours, launch, open, rowTexts, serve, waitForShown, waitForText } from './page.mjs';
 
 const site = path.resolve(process.env.KURVIMESTARI_SITE ?? '../../build-web/site');
 const screenshots = path.resolve(process.env.KURVIMESTARI_SCREENSHOTS ?? '../../build-web/screenshots');
@@ -41,7 +41,7 @@ function pictureGone(page) {
 
 // From the page's start to the first main menu, choosing team 2 at difficulty 3.
 async function playNewGame(page, name) {
-    await waitForText(page, "Kurvimestari '98  V1.0   Loading picture...");
+    await waitForShown(page, "Kurvimestari '98  V1.0   Loading picture...");
 
     // The three pictures; each ends at a key, and the key goes with it.
     for (let picture = 1; picture <= 3; ++picture) {
@@ -132,7 +132,8 @@ test('a new game reaches the main menu, answers menu items and ends with a way t
     await page.waitForTimeout(1500);
     const busyWhileWaiting = (await busy()) - busyBefore;
     assert.equal(await page.evaluate(() => window.gameCalls), 0);
-    assert.ok(busyWhileWaiting < 0.2, `busy for ${busyWhileWaiting} s of 1.5 s while waiting`);
+    // A loop that polls would be busy nearly all the time; a busy machine stretches the rest.
+    assert.ok(busyWhileWaiting < 0.75, `busy for ${busyWhileWaiting} s of 1.5 s while waiting`);
 
     // Team info gives the day back; training uses it up.
     await typeLine(page, '1');
@@ -163,8 +164,8 @@ test('a new game reaches the main menu, answers menu items and ends with a way t
     await page.screenshot({ path: path.join(screenshots, 'exit-screen.png') });
 
     // A new game is a reload of the page.
-    await page.click('#restart');
-    await waitForText(page, "Kurvimestari '98  V1.0");
+    await Promise.all([page.waitForEvent('load'), page.click('#restart')]);
+    await waitForShown(page, "Kurvimestari '98  V1.0");
     assert.ok(await page.locator('#restart').isHidden());
 
     assert.deepEqual(outside, [], 'the page asked another site for something');
@@ -231,7 +232,7 @@ test('a game cut off by a reload goes on from the menu of its day, once', async 
 test('a kept game that cannot be read is told, set aside and a new game starts', async () => {
     const { page, errors } = await open(browser, server.url);
     // Only once this page's game has looked for a kept game, or it would take this one itself.
-    await waitForText(page, "Kurvimestari '98  V1.0");
+    await waitForShown(page, "Kurvimestari '98  V1.0");
     await page.evaluate(() => localStorage.setItem('kurvimestari.kept.1.x', 'kurvimestari-kept-game=1\nday=nan\n'));
     await page.reload();
     await pastTheCredits(page);
@@ -256,7 +257,7 @@ test('the screen fits the window on whole device pixels', async () => {
             isMobile: size.isMobile,
         });
         await page.goto(server.url);
-        await waitForText(page, 'Kurvimestari');
+        await waitForShown(page, 'Kurvimestari');
         const box = await page.evaluate(() => {
             const cells = document.querySelectorAll('#screen > span');
             const first = cells[0].getBoundingClientRect();

@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { serve, toMainMenu, useSite, waitForText } from './page.mjs';
+import { serve, toMainMenu, useSite, waitForShown, waitForText } from './page.mjs';
 
 const site = useSite(before, after);
 
@@ -34,7 +34,7 @@ test('the game loads once, then starts and plays without the network', async () 
     const wasm = page.waitForResponse((response) => response.url().endsWith('/game.wasm'));
     await page.goto(site.url);
     assert.equal((await wasm).headers()['content-type'], 'application/wasm');
-    await waitForText(page, "Kurvimestari '98  V1.0");
+    await waitForShown(page, "Kurvimestari '98  V1.0");
     assert.deepEqual(await page.evaluate(() => window.streamed), ['compiled']);
 
     // The manifest makes it an app: its icons are there and are what they say.
@@ -103,7 +103,7 @@ test('a new build replaces the kept site at the next start', async () => {
 
         // The game that runs keeps going and says that the next one is new.
         await page.reload();
-        await waitForText(page, "Kurvimestari '98  V1.0");
+        await waitForShown(page, "Kurvimestari '98  V1.0");
         await page.waitForFunction(() => document.getElementById('message').textContent.startsWith('Uusi versio'),
             null, { timeout: 15000 });
         // The old version's cache goes once the new worker has taken over.
@@ -114,7 +114,7 @@ test('a new build replaces the kept site at the next start', async () => {
 
         await context.setOffline(true);
         await page.reload();
-        await waitForText(page, "Kurvimestari '98  V1.0");
+        await waitForShown(page, "Kurvimestari '98  V1.0");
         const css = await page.evaluate(() => fetch('kurvimestari.css').then((response) => response.text()));
         assert.ok(css.includes('/* a new version */'));
     } finally {

@@ -47,8 +47,34 @@ export function chromiumPath() {
     throw new Error('no Chromium on PATH (tools/deps test installs it)');
 }
 
+// Records in every page each row text the grid has shown since the page's start, as some
+// screens stay only a moment, which a busy machine can let pass between two looks.
+function recordRows() {
+    window.shownRows = new Set();
+    new MutationObserver(() => {
+        const cells = Array.from(document.querySelectorAll('#screen > span'), (cell) => cell.textContent);
+        for (let row = 0; row < 25 && cells.length === 2000; ++row)
+            window.shownRows.add(cells.slice(row * 80, row * 80 + 80).join('').trimEnd());
+    }).observe(document, { subtree: true, childList: true, characterData: true });
+}
+
+// The system's Chromium, whose every page records the rows it shows (recordRows).
 export async function launch() {
-    return chromium.launch({ executablePath: chromiumPath(), headless: true });
+    const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true });
+    const newContext = browser.newContext.bind(browser);
+    browser.newContext = async (options) => {
+        const context = await newContext(options);
+        await context.addInitScript(recordRows);
+        return context;
+    };
+    // A page of its own context, which goes with it, as Playwright's own newPage does.
+    browser.newPage = async (options) => {
+        const context = await browser.newContext(options);
+        const page = await context.newPage();
+        page.on('close', () => context.close());
+        return page;
+    };
+    return browser;
 }
 
 // Opens the page and records every request that leaves the local server, and page errors.
@@ -89,6 +115,15 @@ export async function waitForText(page, text, timeout = 10000) {
         throw new Error(`${error.message} waiting for "${text}" on:\n${(await rowTexts(page)).join('\n')}`);
     });
     return rowTexts(page);
+}
+
+// Waits until some row has held `text` at some time since the page's start (or its last
+// reload), even if it is gone again.
+export async function waitForShown(page, text, timeout = 15000) {
+    await page.waitForFunction((wanted) => Array.from(window.shownRows ?? []).some((row) => row.includes(wanted)),
+        text, { timeout, polling: 100 }).catch(async (error) => {
+        throw new Error(`${error.message} waiting for "${text}" to have been shown; now:\n${(await rowTexts(page)).join('\n')}`);
+    });
 }
 
 const paletteRgb = [

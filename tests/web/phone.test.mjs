@@ -6,7 +6,7 @@ import { after, before, test } from 'node:test';
 
 import { devices } from 'playwright-core';
 
-import { raceDay, rowTexts, toMainMenu, useSite, waitForText } from './page.mjs';
+import { raceDay, rowTexts, toMainMenu, useSite, waitForShown, waitForText } from './page.mjs';
 
 const site = useSite(before, after);
 const portrait = devices['Pixel 7'];
@@ -135,7 +135,7 @@ test('on-screen keys show where touch is the main input, or when asked for', asy
         const context = await site.browser.newContext({ ...device });
         const page = await context.newPage();
         await page.goto(site.url + query);
-        await waitForText(page, 'Kurvimestari');
+        await waitForShown(page, 'Kurvimestari');
         assert.equal(await page.locator('#touch').isVisible(), shown, JSON.stringify({ device, query }));
         await context.close();
     }

@@ -1,0 +1,93 @@
+// The page side of the browser console: draws the game's 80x25 cells, queues the keys and wakes
+// the game (game.js) when one comes. The game reaches this through Module.page. The page also
+// keeps the screen as text for screen readers, offers keys on touch screens and registers the
+// service worker that keeps the site for offline play.
+import { createKeptGame } from './kept-game.js';
+import { createKeys } from './keys.js';
+import { createLayout } from './layout.js';
+import { createLiveRegion } from './live-region.js';
+import { registerWorker } from './offline.js';
+import { createPictures } from './pictures.js';
+import { createScreen } from './screen.js';
+import { texts } from './texts.js';
+import { createTouchKeys } from './touch-keys.js';
+
+const byId = (id) => document.getElementById(id);
+const elements = {
+    root: document.documentElement,
+    page: byId('page'),
+    frame: byId('frame'),
+    screen: byId('screen'),
+    cursor: byId('cursor'),
+    picture: byId('picture'),
+    keys: byId('keys'),
+    status: byId('status'),
+    message: byId('message'),
+    restart: byId('restart'),
+    rowsView: byId('rows'),
+    said: byId('said'),
+    touch: byId('touch'),
+    typing: byId('typing'),
+};
+const { message, restart } = elements;
+
+let running = true;
+const playing = () => running;
+const screen = createScreen(elements);
+const reader = createLiveRegion(elements, screen);
+const keys = createKeys(elements, playing, reader.announce);
+const pictures = createPictures(elements, keys, reader);
+const kept = createKeptGame(playing);
+const fit = createLayout(elements, screen);
+createTouchKeys(elements, keys.push, fit);
+
+function draw(updates, cursorRow, cursorColumn, cursorVisible) {
+    reader.showRows(screen.draw(updates, cursorRow, cursorColumn, cursorVisible));
+}
+
+function end(text) {
+    running = false;
+    keys.stop();
+    screen.hideCursor();
+    reader.announce();
+    reader.say([text]);
+    pictures.hide();
+    message.textContent = text;
+    restart.hidden = false;
+    fit();
+}
+
+registerWorker(() => {
+    if (running && message.textContent === '') {
+        message.textContent = texts.updated;
+        fit();
+    }
+});
+restart.addEventListener('click', () => window.location.reload());
+keys.keepFocus();
+
+window.Module = {
+    page: {
+        draw,
+        waitForKey: keys.waitForKey,
+        hasKey: keys.hasKey,
+        takeKey: keys.takeKey,
+        showPicture: pictures.showPicture,
+        // A game that ended through its closing screen keeps nothing.
+        finish: () => {
+            kept.forgetStored();
+            end(texts.ended);
+        },
+        keptGame: kept.keptGame,
+        removeKeptGame: kept.removeKeptGame,
+        setKeptGameAside: kept.setKeptGameAside,
+        keep: kept.keep,
+    },
+    onRuntimeInitialized: () => {
+        message.textContent = '';
+        fit();
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onAbort: () => end(texts.failed),
+};

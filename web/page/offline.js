@@ -1,0 +1,14 @@
+// The service worker keeps the site for offline play. A new version that it fetches while a
+// game runs is used from the next start on; `updated` is called when one has taken over.
+export function registerWorker(updated) {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext)
+        return;
+    const updating = navigator.serviceWorker.controller !== null;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+        if (updating)
+            updated();
+    });
+    navigator.serviceWorker.register('service-worker.js').catch((error) => {
+        console.warn('Offline play is not available: ' + error.message);
+    });
+}

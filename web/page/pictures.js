@@ -1,0 +1,34 @@
+// The game's pictures over the screen, each with its text for those who cannot see it.
+
+const pictureTexts = {
+    leima: 'Punainen pyöreä kumileima kellertävällä paperilla, hieman vinossa: '
+        + 'KURVIMESTARI, LAATULEIMA ja keskellä KM \'98.',
+    rutiini: 'SORAKUOPPA PELIT ESITTÄÄ: sorakasa kuopan pohjalla iltaruskon ja laskevan '
+        + 'auringon edessä.',
+    kansi: 'Kansikuva: KURVIMESTARI \'98, rallitallin manageripeli. Valkoinen ralliauto, '
+        + 'numero 7, nostaa pölyä metsätiellä.',
+    credits: 'Pokaali kahden ruutulipun välissä sinisellä pohjalla, ympärillä konfetteja: '
+        + 'KURVIMESTARI \'98, KIITOS PELAAMISESTA! NÄHDÄÄN ENSI KAUDELLA.',
+};
+
+export function createPictures({ picture }, keys, reader) {
+    // Shows a picture over the screen for `milliseconds`, or until a key, which it takes.
+    async function showPicture(pixels, width, height, milliseconds, name) {
+        reader.announce();
+        const text = pictureTexts[name] ?? 'Kuva.';
+        picture.setAttribute('aria-label', text);
+        reader.say(['Kuva: ' + text]);
+        picture.width = width;
+        picture.height = height;
+        picture.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+        // Counts the pictures shown, so that one can be told from the next.
+        picture.dataset.count = Number(picture.dataset.count ?? 0) + 1;
+        picture.hidden = false;
+        if (await keys.waitForKey(milliseconds))
+            keys.takeKey();
+        picture.hidden = true;
+        return 1;
+    }
+
+    return { showPicture, hide: () => { picture.hidden = true; } };
+}
