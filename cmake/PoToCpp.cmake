@@ -77,6 +77,8 @@ string(REPLACE "@PO_SEMICOLON@" ";" entries "${entries}")
 string(REPLACE "@PO_OPEN@" "[" entries "${entries}")
 string(REPLACE "@PO_CLOSE@" "]" entries "${entries}")
 string(REPLACE "@PO_BACKSLASH@" "\\" entries "${entries}")
+# Every "?" is written "\?", so that no "??" in a text reads as a trigraph to the compiler.
+string(REPLACE "?" "\\?" entries "${entries}")
 
 string(CONCAT source "// Made from the translation catalogues at build time: edit those, not this.\n"
     "#include \"i18n/Catalogue.h\"\n\n"

@@ -1,5 +1,6 @@
 #include "raceday/NewsEvents.h"
 
+#include "i18n/Translate.h"
 #include "raceday/NewsItems.h"
 
 namespace {
@@ -51,7 +52,7 @@ Step runNewsEvent(Console& console, GameState& state, Random& random)
     if (slot == NewsSlot::FanLetterOnly)
         return Step::FanLetter;
 
-    console.printLine("UUTISIA:");
+    console.printLine(tr("UUTISIA:"));
     switch (slot) {
     case NewsSlot::SponsorGift:
         sponsorGiftNews(console, state);

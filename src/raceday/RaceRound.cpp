@@ -1,6 +1,8 @@
 #include "raceday/RaceRound.h"
 
+#include "console/NumberFormat.h"
 #include "game/RivalTeams.h"
+#include "i18n/Translate.h"
 
 #include <array>
 #include <cassert>
@@ -9,37 +11,37 @@
 namespace {
 
 constexpr std::array<RaceOutcome, 4> bandOne = { {
-    { " Hävittiin....", false, -1, 1, -2 },
-    { " Eläköön !!! Voitimme ajot !", true, 1, 3, 5 },
-    { " Hävisimme raa'asti....", false, -2, 1, -4 },
-    { " Hävisimme täpärästi. Piru !", false, -1, 1, -2 },
+    { N_(" Hävittiin...."), false, -1, 1, -2 },
+    { N_(" Eläköön !!! Voitimme ajot !"), true, 1, 3, 5 },
+    { N_(" Hävisimme raa'asti...."), false, -2, 1, -4 },
+    { N_(" Hävisimme täpärästi. Piru !"), false, -1, 1, -2 },
 } };
 
 constexpr std::array<RaceOutcome, 4> bandTwo = { {
-    { " Voitimme juuri ja juuri...", true, 1, 2, 2 },
-    { " Hävisimme täpärästi. Saamari !", false, -1, 1, -3 },
-    { " VOITTO KOTIIN !!!", true, 2, 4, 7 },
-    { " Huh ! Voitimme !", true, 1, 1, 2 },
+    { N_(" Voitimme juuri ja juuri..."), true, 1, 2, 2 },
+    { N_(" Hävisimme täpärästi. Saamari !"), false, -1, 1, -3 },
+    { N_(" VOITTO KOTIIN !!!"), true, 2, 4, 7 },
+    { N_(" Huh ! Voitimme !"), true, 1, 1, 2 },
 } };
 
 constexpr std::array<RaceOutcome, 5> bandThree = { {
-    { " VOITTO KOTIIN !!!", true, 1, 2, 3 },
-    { " Voitimme jälleen!", true, 1, 1, 5 },
-    { " Hävittiin. Buu !", false, -2, 1, -3 },
-    { " Hävittiin rutkasti !!!", false, -3, 1, -6 },
-    { " VOITTO !!! JEE !!!", true, 2, 3, 10 },
+    { N_(" VOITTO KOTIIN !!!"), true, 1, 2, 3 },
+    { N_(" Voitimme jälleen!"), true, 1, 1, 5 },
+    { N_(" Hävittiin. Buu !"), false, -2, 1, -3 },
+    { N_(" Hävittiin rutkasti !!!"), false, -3, 1, -6 },
+    { N_(" VOITTO !!! JEE !!!"), true, 2, 3, 10 },
 } };
 
 constexpr std::array<RaceOutcome, 4> bandFour = { {
-    { " Varma voitto selvisi jo alussa !", true, 1, 3, 4 },
-    { " Ei voi olla totta ! Tappio !!!", false, -2, 1, -7 },
-    { " Voitto !", true, 1, 1, 2 },
-    { " Voittoputki päällä !", true, 1, 1, 4 },
+    { N_(" Varma voitto selvisi jo alussa !"), true, 1, 3, 4 },
+    { N_(" Ei voi olla totta ! Tappio !!!"), false, -2, 1, -7 },
+    { N_(" Voitto !"), true, 1, 1, 2 },
+    { N_(" Voittoputki päällä !"), true, 1, 1, 4 },
 } };
 
 constexpr std::array<RaceOutcome, 2> bandFive = { {
-    { " Pakollinen voitto !", true, 2, 3, 10 },
-    { " Voitto !", true, 1, 1, 2 },
+    { N_(" Pakollinen voitto !"), true, 2, 3, 10 },
+    { N_(" Voitto !"), true, 1, 1, 2 },
 } };
 
 // Each band's outcomes, indexed by band - 1; the roll is drawn over the whole row.
@@ -94,15 +96,15 @@ Step raceRound(Console& console, GameState& state, Random& random)
     if (state.drivers < 1) {
         console.setColour(Colour::LightCyan);
         // Split after "??" so that the compiler sees no trigraph in the question marks.
-        console.printLine(" Hey ! Miten voit ajaa ilman kuskia ??"
-                          "?!!!");
+        console.printLine(tr(" Hey ! Miten voit ajaa ilman kuskia ??"
+                             "?!!!"));
         console.pause(1);
         state.day -= 1;
         return Step::MainLoopPass;
     }
     if (state.cars < 1) {
         console.setColour(Colour::LightCyan);
-        console.printLine(" Kävellenkö meinasit kilpailla ? Osta auto, saamari !!!");
+        console.printLine(tr(" Kävellenkö meinasit kilpailla ? Osta auto, saamari !!!"));
         console.pause(1);
         state.day -= 1;
         return Step::MainLoopPass;
@@ -111,16 +113,13 @@ Step raceRound(Console& console, GameState& state, Random& random)
     console.setColour(Colour::LightGreen);
     console.printLine("            ");
     state.races += 1;
-    console.print("        KILPAILU KIERROS NRO.");
-    console.printNumber(state.races);
-    console.endLine();
+    console.printLine(
+        tr("        KILPAILU KIERROS NRO.{round}", { { "round", formatNumber(state.races) } }));
 
     const int opponent = static_cast<int>(state.nextOpponent);
     console.setColour(Colour::LightGrey);
     console.printLine();
-    console.print("  ");
-    console.print(state.teamName);
-    console.printLine(" vastaan: ");
+    console.printLine(tr("  {team} vastaan: ", { { "team", state.teamName } }));
     console.setColour(Colour::Yellow);
     console.locate(5, 1);
     console.print("  ");
@@ -129,9 +128,8 @@ Step raceRound(Console& console, GameState& state, Random& random)
     // The chance shown is the one the menu computed, before this round's growth.
     console.setColour(Colour::LightRed);
     console.printLine();
-    console.print("  PAINA. NÄET TULOKSET... (MAHIS VOITTOON");
-    console.printNumber(state.winChance);
-    console.printLine("%)");
+    console.printLine(tr("  PAINA. NÄET TULOKSET... (MAHIS VOITTOON{chance}%)",
+        { { "chance", formatNumber(state.winChance) } }));
     console.waitKey();
 
     state.money += 5000;
@@ -142,7 +140,7 @@ Step raceRound(Console& console, GameState& state, Random& random)
     const int band = chanceBand(state.winChance);
     const int raceRoll = randomDraw(random, raceRollCount(band), 0);
     const RaceOutcome& outcome = raceOutcome(band, raceRoll);
-    console.printLine(outcome.message);
+    console.printLine(tr(outcome.message));
     state.points += outcome.points;
     state.experience += outcome.experience;
     state.enthusiasm += outcome.enthusiasm;

@@ -1,5 +1,7 @@
 #include "raceday/RivalResults.h"
 
+#include "i18n/Translate.h"
+
 #include <array>
 
 namespace {
@@ -22,7 +24,7 @@ constexpr auto rivalGroups = std::to_array<RivalGroup>({
 Step rivalRoundResults(Console& console, GameState& state, Random& random)
 {
     // Goes on below the race result, in the colour the race left set.
-    console.printLine("Muutkin tallit ajoivat ajonsa ja saivat pisteitä.");
+    console.printLine(tr("Muutkin tallit ajoivat ajonsa ja saivat pisteitä."));
     const RivalGroup& group = drawFrom(random, rivalGroups);
     for (int rival = group.first; rival <= group.last; ++rival)
         state.rivalPoints[static_cast<std::size_t>(rival)] += 1;

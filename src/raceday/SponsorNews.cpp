@@ -1,3 +1,4 @@
+#include "i18n/Translate.h"
 #include "raceday/NewsCommon.h"
 #include "raceday/NewsItems.h"
 
@@ -21,25 +22,28 @@ constexpr auto bands = std::to_array<std::string_view>({
 
 void sponsorGiftNews(Console& console, GameState& state)
 {
-    console.printLine("Aarne Kuusisto antaa tallinne käyttöön 7000 markkaa !!!");
-    console.printLine("Kiittäkää Aarne Kuusistoa !!!!");
+    printLines(console,
+        tr("Aarne Kuusisto antaa tallinne käyttöön 7000 markkaa !!!\n"
+           "Kiittäkää Aarne Kuusistoa !!!!"));
     state.money += 7000;
 }
 
 void newspaperArticleNews(Console& console, GameState& state)
 {
-    console.printLine("Helsingin Sanomat kirjoittaa mainettanne lisäävän");
-    console.printLine("artikkelin tallistanne. Maineenne ja innostuksenne");
-    console.printLine("nousee paljon. Jee !!!");
+    printLines(console,
+        tr("Helsingin Sanomat kirjoittaa mainettanne lisäävän\n"
+           "artikkelin tallistanne. Maineenne ja innostuksenne\n"
+           "nousee paljon. Jee !!!"));
     state.enthusiasm += 10;
     state.points += 2;
 }
 
 void renamingSponsorNews(Console& console, GameState& state)
 {
-    console.printLine("Pertsan Puoti haluaisi sponsoroida tallianne 100000");
-    console.printLine("markalla. Ehtona on vain että tallin nimeksi tulee");
-    console.printLine(" 'Pertsan Talli Oy'. Suostutko ? (K/E)");
+    printLines(console,
+        tr("Pertsan Puoti haluaisi sponsoroida tallianne 100000\n"
+           "markalla. Ehtona on vain että tallin nimeksi tulee\n"
+           " 'Pertsan Talli Oy'. Suostutko ? (K/E)"));
     if (console.waitYes()) {
         state.teamName = sponsorTeamName;
         state.teamListName = sponsorTeamName;
@@ -50,11 +54,10 @@ void renamingSponsorNews(Console& console, GameState& state)
 void bandSponsorNews(Console& console, GameState& state, Random& random)
 {
     const std::string_view band = drawFrom(random, bands);
-    console.print(band);
-    console.printLine(" nimeltään oleva bändi sponsoroi teidän tallianne");
-    console.print("500000 markalla. Kiitos ");
-    console.print(band);
-    console.printLine("!");
+    printLines(console,
+        tr("{band} nimeltään oleva bändi sponsoroi teidän tallianne\n"
+           "500000 markalla. Kiitos {band}!",
+            { { "band", band } }));
     state.money += 500000;
     state.points += 1;
     state.enthusiasm += 5;
@@ -62,20 +65,22 @@ void bandSponsorNews(Console& console, GameState& state, Random& random)
 
 void foundWalletNews(Console& console, GameState& state)
 {
-    console.printLine("Sulla käy säkä. Joku ajajista löytää vapaa-ajallaan");
-    console.printLine("lompsan, jossa ei ole osoitteita. Siinä on 4340 markkaa");
-    console.printLine("rahaa. Hän tuo sen tallille ja tyhjennätte sen kassaan.");
+    printLines(console,
+        tr("Sulla käy säkä. Joku ajajista löytää vapaa-ajallaan\n"
+           "lompsan, jossa ei ole osoitteita. Siinä on 4340 markkaa\n"
+           "rahaa. Hän tuo sen tallille ja tyhjennätte sen kassaan."));
     state.money += 4340;
 }
 
 void powerCutNews(Console& console, GameState& state)
 {
-    console.printLine("Eräs hulluex-fani nimimerkillä 'Reda RULES!' on saanut");
-    console.printLine("jotenkin katkaistua sähköt talliltanne. Puhelin soitossa");
-    console.printLine("hän vaati rahaa 15000 ennen kuin palauttaa sähköt.");
-    console.printLine("Sinun olisi pitänyt päättää asiasta, mutta säikähtänyt");
-    console.printLine("työnantajasi maksaa rahat kassastanne. Onneksi äijä sentään");
-    console.printLine("palautti ne sähköt. Innostus tippuu...");
+    printLines(console,
+        tr("Eräs hulluex-fani nimimerkillä 'Reda RULES!' on saanut\n"
+           "jotenkin katkaistua sähköt talliltanne. Puhelin soitossa\n"
+           "hän vaati rahaa 15000 ennen kuin palauttaa sähköt.\n"
+           "Sinun olisi pitänyt päättää asiasta, mutta säikähtänyt\n"
+           "työnantajasi maksaa rahat kassastanne. Onneksi äijä sentään\n"
+           "palautti ne sähköt. Innostus tippuu..."));
     state.enthusiasm -= 4;
     state.money -= 15000;
 }

@@ -1,0 +1,138 @@
+#include "app/StepLoop.h"
+#include "i18n/Translate.h"
+#include "raceday/RaceRound.h"
+#include "support/LayoutCheck.h"
+#include "support/ScriptedRandom.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// One race day, from the round to the key that ends it: the draws it takes, in order, and its
+// keys, where "y" and "n" stand for the answers of the language being played.
+struct RaceDayCase {
+    std::string name;
+    std::vector<int> draws;
+    std::string keys = "  ";
+    std::function<void(GameState&)> setUp {};
+};
+
+// The first draws of the letter rows: no row of a pool is more than a letter's draw.
+const std::vector<int> plainLetter = { 0, 0, 0, 0, 0, 0 };
+
+// Band 1's loss, the first group of rivals, then the slot and what follows it.
+std::vector<int> newsDay(std::vector<int> slotAndItem, const std::vector<int>& letter = plainLetter)
+{
+    std::vector<int> draws = { 0, 0 };
+    draws.insert(draws.end(), slotAndItem.begin(), slotAndItem.end());
+    draws.insert(draws.end(), letter.begin(), letter.end());
+    return draws;
+}
+
+// The team strength that puts the race's win chance in a band, with no experience.
+constexpr float bandStrength[] = { 20, 100, 400, 1000, 2000 };
+
+std::vector<RaceDayCase> raceDayCases()
+{
+    std::vector<RaceDayCase> cases = {
+        { .name = "no driver", .draws = {}, .setUp = [](GameState& s) { s.drivers = 0; } },
+        { .name = "no car", .draws = {}, .setUp = [](GameState& s) { s.cars = 0; } },
+        { .name = "sponsor gift", .draws = newsDay({ 0 }) },
+        { .name = "protest, longest short name", .draws = newsDay({ 1, 15 }) },
+        { .name = "HK's challenge", .draws = newsDay({ 2 }) },
+        { .name = "spectators, one dead", .draws = newsDay({ 5, 0 }) },
+        { .name = "spectators, nine dead", .draws = newsDay({ 5, 8 }) },
+        { .name = "drunk driver, paid", .draws = newsDay({ 6, 0 }), .keys = " n  " },
+        { .name = "drunk driver, case lost", .draws = newsDay({ 6, 1, 0 }), .keys = " y  " },
+        { .name = "drunk driver, case won", .draws = newsDay({ 6, 1, 1 }), .keys = " y  " },
+        { .name = "newspaper article", .draws = newsDay({ 7 }) },
+        { .name = "renaming sponsor, taken", .draws = newsDay({ 8 }), .keys = " y " },
+        { .name = "renaming sponsor, refused", .draws = newsDay({ 8 }), .keys = " n " },
+        {
+            .name = "renaming sponsor, name taken already",
+            .draws = { 0, 0, 8, 18 },
+            .keys = "  ",
+            .setUp = [](GameState& s) { s.teamName = "Pertsan Talli Oy"; },
+        },
+        { .name = "band, longest name", .draws = newsDay({ 9, 3 }) },
+        { .name = "band, shortest name", .draws = newsDay({ 9, 7 }) },
+        {
+            .name = "sabotage, nobody found",
+            .draws = newsDay({ 10, 21 }),
+            .keys = "    ",
+            .setUp = [](GameState& s) { s.sabotageAgents = 1; },
+        },
+        { .name = "car breakdown", .draws = newsDay({ 10 }) },
+        { .name = "runaway driver", .draws = newsDay({ 11 }) },
+        {
+            .name = "runaway driver, in debt",
+            .draws = newsDay({ 11 }),
+            .setUp = [](GameState& s) { s.money = -123456; },
+        },
+        { .name = "found wallet", .draws = newsDay({ 12 }) },
+        { .name = "driver's suicide", .draws = newsDay({ 13 }) },
+        { .name = "HK's winning streak", .draws = newsDay({ 14 }) },
+        { .name = "power cut", .draws = newsDay({ 16 }) },
+        { .name = "no news", .draws = { 0, 0, 18 }, .keys = "  " },
+    };
+    for (int band = 1; band <= 5; ++band)
+        for (int roll = 0; roll < raceRollCount(band); ++roll)
+            cases.push_back({
+                .name = "band " + std::to_string(band) + ", roll " + std::to_string(roll),
+                .draws = { roll, 3, 18 },
+                .keys = "  ",
+                .setUp =
+                    [band](GameState& s) {
+                        s.experience = 0;
+                        s.teamStrength = bandStrength[band - 1];
+                    },
+            });
+    // Twenty letters draw every row of every pool, the six of the second wish pool included.
+    const std::vector<std::vector<int>> wishes = { { 0 }, { 1 }, { 2 }, { 3 }, { 4, 0 }, { 4, 1 },
+        { 4, 2 }, { 4, 3 }, { 4, 4 }, { 4, 5 }, { 5 }, { 6 }, { 7 }, { 8 }, { 9 }, { 10 } };
+    for (int letter = 0; letter < 20; ++letter) {
+        std::vector<int> draws = { letter % 10 };
+        const std::vector<int>& wish = wishes[static_cast<std::size_t>(letter) % wishes.size()];
+        draws.insert(draws.end(), wish.begin(), wish.end());
+        draws.insert(draws.end(), { letter % 10, letter % 11, letter, letter % 18 });
+        cases.push_back(
+            { .name = "fan letter " + std::to_string(letter), .draws = newsDay({ 17 }, draws) });
+    }
+    return cases;
+}
+
+} // namespace
+
+TEST(RaceDay, KeepsItsLayoutInEnglish)
+{
+    for (const RaceDayCase& c : raceDayCases()) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> differences
+            = layoutDifferencesInEnglish([&](Console& console, RecordingBackend& backend) {
+                  std::string keys;
+                  for (const char key : c.keys)
+                      keys += key == 'y' ? trContext("yes key", "k")
+                          : key == 'n'   ? trContext("no key", "e")
+                                         : std::string_view(&key, 1);
+                  backend.pressKeys(keys);
+                  GameState state = newGameState();
+                  state.teamName = "Korvalan Talli Oy";
+                  state.teamListName = state.teamName;
+                  state.money = 100000;
+                  state.drivers = 2;
+                  state.cars = 2;
+                  if (c.setUp)
+                      c.setUp(state);
+                  // What the main menu computes before the answer "2".
+                  state.winChance = state.experience + state.teamStrength + 1;
+                  ScriptedRandom random;
+                  for (const int draw : c.draws)
+                      random.add({ draw });
+                  for (Step step = Step::RaceRound; step != Step::MainLoopPass;)
+                      step = runStep(step, console, state, random);
+                  EXPECT_EQ(random.left(), 0u);
+              });
+        EXPECT_EQ(differences, std::vector<std::string> {});
+    }
+}
