@@ -28,6 +28,18 @@ void printAt(Console& console, int row, int column, Colour colour, std::string_v
     console.print(text);
 }
 
+// Rows under one another from the same column: one sentence, kept one text to translate.
+void printRowsAt(Console& console, int row, int column, Colour colour, std::string_view text)
+{
+    for (;; ++row) {
+        const std::size_t end = text.find('\n');
+        printAt(console, row, column, colour, text.substr(0, end));
+        if (end == std::string_view::npos)
+            return;
+        text.remove_prefix(end + 1);
+    }
+}
+
 } // namespace
 
 Step exitScreen(Console& console)
@@ -49,20 +61,22 @@ Step exitScreen(Console& console)
     console.locate(2, 6);
     console.printLine("           KURVIMESTARI '98 SW v1.0 THANKS FOR PLAYING !!!");
 
-    printAt(console, 5, 1, Colour::LightCyan, "KIITOKSIA");
-    printAt(console, 5, 12, Colour::LightBlue, "pelaamisesta! Toivottavasti tallisi menestyi.");
-    printAt(console, 6, 1, Colour::Red, "Kurvimestari '98 on Kurvitiimin oma pieni harrastustyö.");
-    printAt(console, 8, 1, Colour::LightBlue, "Tekijät:");
+    printAt(console, 5, 1, Colour::LightCyan, tr("KIITOKSIA"));
+    printAt(console, 5, 12, Colour::LightBlue, tr("pelaamisesta! Toivottavasti tallisi menestyi."));
+    printAt(
+        console, 6, 1, Colour::Red, tr("Kurvimestari '98 on Kurvitiimin oma pieni harrastustyö."));
+    printAt(console, 8, 1, Colour::LightBlue, tr("Tekijät:"));
     printAt(console, 8, 11, Colour::LightCyan, "Kurvitiimi");
-    printAt(console, 8, 22, Colour::LightBlue, "- koodarit, piirtäjät ja testaajat yhdessä.");
-    printAt(console, 10, 1, Colour::LightCyan, "         MUISTA MANAGERI");
+    printAt(console, 8, 22, Colour::LightBlue, tr("- koodarit, piirtäjät ja testaajat yhdessä."));
+    printAt(console, 10, 1, Colour::LightCyan, tr("         MUISTA MANAGERI"));
     printAt(console, 11, 1, Colour::LightBlue,
-        "Hyvä talli syntyy harjoittelusta ja halvoista laskuista.");
-    printAt(console, 12, 1, Colour::LightBlue, "Seuraavalla kerralla mestaruus on ehkä sinun.");
-    printAt(console, 13, 45, Colour::White, "Ajakaa varovasti,");
-    printAt(console, 14, 45, Colour::White, "pitäkää kurvit tiukkoina");
-    printAt(console, 15, 45, Colour::White, "ja rahat plussalla !");
-    printAt(console, 16, 1, Colour::LightBlue, "Tervetuloa takaisin ralliteille !");
+        tr("Hyvä talli syntyy harjoittelusta ja halvoista laskuista."));
+    printAt(console, 12, 1, Colour::LightBlue, tr("Seuraavalla kerralla mestaruus on ehkä sinun."));
+    printRowsAt(console, 13, 45, Colour::White,
+        tr("Ajakaa varovasti,\n"
+           "pitäkää kurvit tiukkoina\n"
+           "ja rahat plussalla !"));
+    printAt(console, 16, 1, Colour::LightBlue, tr("Tervetuloa takaisin ralliteille !"));
 
     // No key is awaited: the program ends with this screen left standing.
     return Step::Quit;

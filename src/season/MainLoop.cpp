@@ -1,6 +1,8 @@
 #include "season/MainLoop.h"
 
+#include "console/NumberFormat.h"
 #include "game/RivalTeams.h"
+#include "i18n/Translate.h"
 #include "season/ValueLine.h"
 
 #include <string>
@@ -16,33 +18,30 @@ void drawStatusHeader(Console& console, const GameState& state)
     console.printLine("  ");
     console.printLine();
     console.setColour(Colour::Yellow);
-    printValueLine(console, " Rahaa jäljellä:", state.money);
-    console.printLine(" Tallin nimi: " + state.teamName);
-    console.printLine(" Sinun nimesi: " + state.managerName);
-    console.print(" Päivä / Vuosi:   ");
-    console.printNumber(state.day);
-    console.print("/");
-    console.printNumber(state.year);
-    console.endLine();
+    printValueLine(console, tr(" Rahaa jäljellä:"), state.money);
+    console.printLine(tr(" Tallin nimi: {team}", { { "team", state.teamName } }));
+    console.printLine(tr(" Sinun nimesi: {manager}", { { "manager", state.managerName } }));
+    console.printLine(tr(" Päivä / Vuosi:   {day}/{year}",
+        { { "day", formatNumber(state.day) }, { "year", formatNumber(state.year) } }));
 }
 
 void drawMenu(Console& console, const GameState& state)
 {
-    printValueLine(console, " Kokemus:", state.experience);
-    printValueLine(console, " Innostus:", state.enthusiasm);
-    printValueLine(console, " Pisteet:", state.points);
-    printValueLine(console, " Tallin voima:", state.teamStrength);
+    printValueLine(console, tr(" Kokemus:"), state.experience);
+    printValueLine(console, tr(" Innostus:"), state.enthusiasm);
+    printValueLine(console, tr(" Pisteet:"), state.points);
+    printValueLine(console, tr(" Tallin voima:"), state.teamStrength);
 
     console.setColour(Colour::LightBlue);
     console.printLine();
-    console.printLine(" 1. TIETOJA TALLISTA");
-    console.printLine(" 2. AJA SEURAAVAT AJOT");
-    console.printLine(" 4. MYYNTI- JA EXTRAVALIKOT");
-    console.printLine(" 5. RALLI PÖRSSI");
-    console.printLine(" 6. HARJOITUTA AJAJIA");
-    console.printLine(" 7. PISTETILASTOT");
+    console.printLine(tr(" 1. TIETOJA TALLISTA"));
+    console.printLine(tr(" 2. AJA SEURAAVAT AJOT"));
+    console.printLine(tr(" 4. MYYNTI- JA EXTRAVALIKOT"));
+    console.printLine(tr(" 5. RALLI PÖRSSI"));
+    console.printLine(tr(" 6. HARJOITUTA AJAJIA"));
+    console.printLine(tr(" 7. PISTETILASTOT"));
     console.setColour(Colour::Blue);
-    console.printLine(" Q. LOPETA PELAAMINEN");
+    console.printLine(tr(" Q. LOPETA PELAAMINEN"));
     console.setColour(Colour::White);
     console.printLine();
 }
@@ -51,7 +50,7 @@ void drawOpponentPreview(Console& console, GameState& state, Random& random)
 {
     console.setColour(Colour::LightRed);
     console.locate(3, 45);
-    console.print("VASTAKKAIN ENSI AJOISSA:");
+    console.print(tr("VASTAKKAIN ENSI AJOISSA:"));
     // The race round meets the rival shown here, so the draw is kept in the state.
     state.nextOpponent = static_cast<float>(randomDraw(random, rivalCount, 0));
     console.locate(4, 40);
@@ -85,7 +84,7 @@ Step mainLoopPass(Console& console, GameState& state, Random& random)
     drawOpponentPreview(console, state, random);
     console.locate(23, 1);
     console.setColour(Colour::Brown);
-    const std::string menuInput = console.readLine("Valintani : ");
+    const std::string menuInput = console.readLine(tr("Valintani : "));
 
     if (menuInput == "7")
         return Step::Standings;

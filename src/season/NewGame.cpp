@@ -2,6 +2,7 @@
 
 #include "base/Utf8.h"
 #include "i18n/Translate.h"
+#include "season/TextLines.h"
 
 #include <array>
 #include <string_view>
@@ -66,22 +67,22 @@ void showCredits(Console& console)
     // Headings are indented by four spaces, the lines under them by nine.
     static constexpr CreditLine lines[] = {
         { 1, Colour::LightGreen, "" },
-        { 2, Colour::LightGreen, "  KURVIMESTARI '98  -  TEKIJÄT" },
-        { 4, Colour::White, "    PELIN IDEA JA SUUNNITTELU" },
-        { 5, Colour::LightBlue, "         Kurvitiimin suunnittelupöytä" },
-        { 7, Colour::White, "    OHJELMOINTI" },
-        { 8, Colour::Yellow, "         Kurvitiimin koodarit, iltaisin ja viikonloppuisin" },
-        { 10, Colour::White, "    KUVAT JA GRAFIIKKA" },
-        { 11, Colour::LightRed, "         Kurvitiimin piirtäjät ja pikselinviilaajat" },
-        { 13, Colour::White, "    TESTAUS" },
-        { 14, Colour::Green, "         Koko Kurvitiimi, monta kertaa" },
-        { 15, Colour::Green, "         ja vielä kerran varmuuden vuoksi" },
-        { 17, Colour::White, "    TEKSTIT JA UUTISET" },
-        { 18, Colour::LightCyan, "         Kurvitiimin oma Ralli Sanomien toimitus" },
+        { 2, Colour::LightGreen, N_("  KURVIMESTARI '98  -  TEKIJÄT") },
+        { 4, Colour::White, N_("    PELIN IDEA JA SUUNNITTELU") },
+        { 5, Colour::LightBlue, N_("         Kurvitiimin suunnittelupöytä") },
+        { 7, Colour::White, N_("    OHJELMOINTI") },
+        { 8, Colour::Yellow, N_("         Kurvitiimin koodarit, iltaisin ja viikonloppuisin") },
+        { 10, Colour::White, N_("    KUVAT JA GRAFIIKKA") },
+        { 11, Colour::LightRed, N_("         Kurvitiimin piirtäjät ja pikselinviilaajat") },
+        { 13, Colour::White, N_("    TESTAUS") },
+        { 14, Colour::Green, N_("         Koko Kurvitiimi, monta kertaa") },
+        { 15, Colour::Green, N_("         ja vielä kerran varmuuden vuoksi") },
+        { 17, Colour::White, N_("    TEKSTIT JA UUTISET") },
+        { 18, Colour::LightCyan, N_("         Kurvitiimin oma Ralli Sanomien toimitus") },
         { 19, Colour::White, "" },
-        { 20, Colour::White, "    ERITYISKIITOKSET" },
-        { 21, Colour::LightMagenta, "         Kaikille, jotka jaksavat pelata" },
-        { 22, Colour::LightMagenta, "         ja kaikille tuleville Suomen mestareille" },
+        { 20, Colour::White, N_("    ERITYISKIITOKSET") },
+        { 21, Colour::LightMagenta, N_("         Kaikille, jotka jaksavat pelata") },
+        { 22, Colour::LightMagenta, N_("         ja kaikille tuleville Suomen mestareille") },
     };
 
     console.setColour(Colour::LightGrey, Colour::Black);
@@ -89,7 +90,7 @@ void showCredits(Console& console)
     for (const CreditLine& line : lines) {
         console.locate(line.row, 1);
         console.setColour(line.colour, Colour::Black);
-        console.printLine(line.text);
+        console.printLine(tr(line.text));
     }
     console.waitKey();
 }
@@ -102,7 +103,7 @@ std::string readManagerName(Console& console, Random& random)
         const int promptCol = randomDraw(random, 40, 1);
         console.locate(promptRow, promptCol);
         console.setColour(Colour::Cyan, Colour::Black);
-        const std::string nameInput = console.readLine("Annappa nimi (max. 20 merkkiä) ");
+        const std::string nameInput = console.readLine(tr("Annappa nimi (max. 20 merkkiä) "));
         if (!nameInput.empty())
             return firstCharacters(nameInput, managerNameLength);
     }
@@ -115,15 +116,15 @@ void chooseTeam(Console& console, GameState& state)
         console.clear();
         console.setColour(Colour::Yellow);
         console.printLine();
-        console.printLine("Mitäs tallia haluaisit manageroida ???");
+        console.printLine(tr("Mitäs tallia haluaisit manageroida ???"));
         console.setColour(Colour::LightGrey);
         console.printLine();
         for (const TeamOffer& offer : teamOffers)
             console.printLine(offer.menuLine);
         console.setColour(Colour::DarkGrey);
         console.printLine();
-        console.printLine(" Valitse, herra " + state.managerName);
-        const std::string teamChoiceInput = console.readLine("VALINTASI: ");
+        console.printLine(tr(" Valitse, herra {manager}", { { "manager", state.managerName } }));
+        const std::string teamChoiceInput = console.readLine(tr("VALINTASI: "));
         for (const TeamOffer& offer : teamOffers) {
             if (teamChoiceInput == offer.answer) {
                 console.printLine(std::string(offer.name) + " !");
@@ -141,20 +142,20 @@ void chooseDifficulty(Console& console, GameState& state)
     console.clear();
     console.setColour(Colour::Yellow);
     console.printLine();
-    console.printLine(" Okei kamu. Valise nyt ainakin vaikeusaste. ");
+    console.printLine(tr(" Okei kamu. Valise nyt ainakin vaikeusaste. "));
     console.printLine();
     console.setColour(Colour::LightGrey);
-    console.printLine(" Suositeltava vaikeusaste on numero 3.");
+    console.printLine(tr(" Suositeltava vaikeusaste on numero 3."));
     console.setColour(Colour::DarkGrey);
     console.printLine();
-    console.printLine("1. Naurettavan helppo");
-    console.printLine("2. Iisi homma !");
+    console.printLine(tr("1. Naurettavan helppo"));
+    console.printLine(tr("2. Iisi homma !"));
     console.setColour(Colour::White);
-    console.printLine("3. Köh, köh ! (PERUSTASO: EI LIIAN VAIKEE EIKÄ HELPPO)");
+    console.printLine(tr("3. Köh, köh ! (PERUSTASO: EI LIIAN VAIKEE EIKÄ HELPPO)"));
     console.setColour(Colour::DarkGrey);
-    console.printLine("4. Elämä on kovaa...");
-    console.printLine("5. Verisen vaikea");
-    console.printLine("6. Sanoin kuvaamattoman vaikea !!! AAARGHH !!!");
+    console.printLine(tr("4. Elämä on kovaa..."));
+    console.printLine(tr("5. Verisen vaikea"));
+    console.printLine(tr("6. Sanoin kuvaamattoman vaikea !!! AAARGHH !!!"));
     console.setColour(Colour::LightMagenta);
     console.printLine();
 
@@ -185,26 +186,25 @@ void showJanuaryNewspaper(Console& console, const GameState& state)
 {
     console.clear();
     console.setColour(Colour::LightGreen);
-    console.printLine("   RALLI SANOMAT - Tammikuu 1998           HINTA:5.00+ alv.");
+    console.printLine(tr("   RALLI SANOMAT - Tammikuu 1998           HINTA:5.00+ alv."));
     console.setColour(Colour::LightGrey);
     console.printLine();
-    console.printLine("Hyvää uutta vuotta vuodelle 98, täältä Ralli Sanomistakin !!!");
-    console.printLine("Nyt on taas vuosi vaihtunut ja monen tallin kuvioissa on tapahtunut");
-    console.printLine("muutoksia. Esimerkiksi Suomen huonoin talli, Ltalli, on värvännyt");
-    console.printLine("uuden managerin hommiin. Managerin vaihdoksen myötä, tallin nimeksi");
-    console.printLine(
-        "laitettiin " + state.teamName + ". Uudella managerilla, " + state.managerName + ", on");
-    console.printLine("paljon vaikeuksia saada talli aisoihin. Ja jos ei saa, potkuthan siitä");
-    console.printLine(
-        "seuraa, kuten edelliselle, Eero T. Hirvelälle. Uuden managerin taidoistahan");
-    console.printLine(
-        "ei tiedetä pirun vertaa, mutta nähdään miten käy. " + state.managerName + " saa");
-    console.printLine("jatkaa uraansa niin kauan kun ei potkita hiiteen. Kenties entisestä");
-    console.printLine("listojen alapään kingistä, riittää poweria Suomen Mestaruuteen. Ja");
-    console.printLine("uusi manageri, jos luet tätä niin lue parit vinkit tuosta alta.");
-    console.printLine("Sinulla on kova työ sillä tämä rupusakki ei osaa mitään. Tallilla EI");
-    console.printLine("kuin yksi kuski ja yksi auto. Käy heti ekana palkkaamassa saboagentit !");
-    console.printLine("Onnea !!! ");
+    printLines(console,
+        tr("Hyvää uutta vuotta vuodelle 98, täältä Ralli Sanomistakin !!!\n"
+           "Nyt on taas vuosi vaihtunut ja monen tallin kuvioissa on tapahtunut\n"
+           "muutoksia. Esimerkiksi Suomen huonoin talli, Ltalli, on värvännyt\n"
+           "uuden managerin hommiin. Managerin vaihdoksen myötä, tallin nimeksi\n"
+           "laitettiin {team}. Uudella managerilla, {manager}, on\n"
+           "paljon vaikeuksia saada talli aisoihin. Ja jos ei saa, potkuthan siitä\n"
+           "seuraa, kuten edelliselle, Eero T. Hirvelälle. Uuden managerin taidoistahan\n"
+           "ei tiedetä pirun vertaa, mutta nähdään miten käy. {manager} saa\n"
+           "jatkaa uraansa niin kauan kun ei potkita hiiteen. Kenties entisestä\n"
+           "listojen alapään kingistä, riittää poweria Suomen Mestaruuteen. Ja\n"
+           "uusi manageri, jos luet tätä niin lue parit vinkit tuosta alta.\n"
+           "Sinulla on kova työ sillä tämä rupusakki ei osaa mitään. Tallilla EI\n"
+           "kuin yksi kuski ja yksi auto. Käy heti ekana palkkaamassa saboagentit !\n"
+           "Onnea !!! ",
+            { { "team", state.teamName }, { "manager", state.managerName } }));
     console.waitKey();
 }
 

@@ -1,6 +1,8 @@
 #include "season/WeeklyInvoice.h"
 
 #include "base/Utf8.h"
+#include "console/NumberFormat.h"
+#include "i18n/Translate.h"
 
 #include <array>
 #include <string>
@@ -94,22 +96,22 @@ Step weeklyInvoice(Console& console, GameState& state, Random& random)
     console.setColour(Colour::White);
     console.printLine();
     console.printLine();
-    console.print("       " + state.teamName + " LASKU NRO.");
-    console.printNumber(state.invoicesReceived);
+    console.print(tr("       {team} LASKU NRO.{number}",
+        { { "team", state.teamName }, { "number", formatNumber(state.invoicesReceived) } }));
     console.printLine(std::string(34, ' '));
-    printFormLine(console, " LÄHETTÄJÄ:");
-    printFormLine(console, " SAAJA:");
-    console.print("  Kaikki sinun");
-    console.printNumber(state.drivers);
-    console.printLine(" kuski(asi) haluaa(vat) palkkansa. Ja myös sinun" + std::string(8, ' '));
-    console.print(" ");
-    console.printNumber(state.cars);
-    console.printLine(" rallikaara(t) kaipaa(vat) huoltoa ja korjausta." + std::string(19, ' '));
-    printFormLine(console, "  Pankki verottaa myös lisämaksua 1000 markkaa.");
-    printFormLine(console, "  Yhteensä:");
-    printFormLine(console, "   Terveisin:");
-    printFormLine(console, " VIITE NUMERO:");
-    printFormLine(console, std::string(19, ' ') + "Paina nappia.");
+    printFormLine(console, tr(" LÄHETTÄJÄ:"));
+    printFormLine(console, tr(" SAAJA:"));
+    console.print(tr("  Kaikki sinun{drivers} kuski(asi) haluaa(vat) palkkansa. Ja myös sinun",
+        { { "drivers", formatNumber(state.drivers) } }));
+    console.printLine(std::string(8, ' '));
+    console.print(tr(" {cars} rallikaara(t) kaipaa(vat) huoltoa ja korjausta.",
+        { { "cars", formatNumber(state.cars) } }));
+    console.printLine(std::string(19, ' '));
+    printFormLine(console, tr("  Pankki verottaa myös lisämaksua 1000 markkaa."));
+    printFormLine(console, tr("  Yhteensä:"));
+    printFormLine(console, tr("   Terveisin:"));
+    printFormLine(console, tr(" VIITE NUMERO:"));
+    printFormLine(console, std::string(19, ' ') + std::string(tr("Paina nappia.")));
 
     console.setColour(Colour::Yellow);
     console.locate(4, 12);
@@ -121,8 +123,8 @@ Step weeklyInvoice(Console& console, GameState& state, Random& random)
 
     console.locate(9, 12);
     state.invoiceAmount = (state.drivers + state.cars) * state.drivers + 5000;
-    console.printNumber(state.invoiceAmount);
-    console.printLine("+ pankin maksu 1000 markkaa.");
+    console.printLine(tr("{amount}+ pankin maksu 1000 markkaa.",
+        { { "amount", formatNumber(state.invoiceAmount) } }));
     state.invoiceAmount += bankFee;
     state.money -= state.invoiceAmount;
 
