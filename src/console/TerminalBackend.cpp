@@ -3,6 +3,7 @@
 #include "base/JobControl.h"
 #include "base/Utf8.h"
 #include "console/ProcFile.h"
+#include "i18n/Translate.h"
 
 #include <algorithm>
 #include <cassert>
@@ -31,8 +32,8 @@ constexpr std::chrono::milliseconds escapeWait { 50 };
 // The exit status of a game whose terminal hung up or whose input ended: as if by SIGHUP.
 constexpr int hangupStatus = 128 + SIGHUP;
 
-const std::string smallTerminalNotice
-    = "Ikkuna on liian pieni. Suurenna se vähintään 80×25 merkin kokoiseksi, niin peli jatkuu.";
+constexpr std::string_view smallTerminalNotice
+    = N_("Ikkuna on liian pieni. Suurenna se vähintään 80×25 merkin kokoiseksi, niin peli jatkuu.");
 
 // Set by the signal handlers, acted on by the waits.
 volatile std::sig_atomic_t quitSignal = 0;
@@ -430,7 +431,8 @@ void TerminalBackend::drawNotice()
     const short pair = depth == ColourDepth::Monochrome ? 0 : colourPair(7, 0);
     wattr_set(stdscr, A_NORMAL, pair, nullptr);
     int line = 0;
-    for (const std::string& text : wrapWords(smallTerminalNotice, std::max(COLS, 1))) {
+    for (const std::string& text :
+        wrapWords(std::string(tr(smallTerminalNotice)), std::max(COLS, 1))) {
         if (line >= LINES)
             break;
         mvwaddstr(stdscr, line++, 0, text.c_str());
