@@ -97,9 +97,8 @@ TerminalPainter::TerminalPainter(TerminalSequences given, ColourDepth depth)
 {
     for (int foreground = 0; foreground < colourCount; ++foreground)
         for (int background = 0; background < colourCount; ++background)
-            looks[static_cast<std::size_t>(foreground * colourCount + background)]
-                = terminalColour(
-                    static_cast<Colour>(foreground), static_cast<Colour>(background), depth);
+            looks[static_cast<std::size_t>(foreground * colourCount + background)] = terminalColour(
+                static_cast<Colour>(foreground), static_cast<Colour>(background), depth);
     // An attribute the terminal does not show is never asked of it.
     for (TerminalColour& look : looks) {
         look.bold = look.bold && !sequences.bold.empty();
@@ -174,8 +173,8 @@ bool TerminalPainter::canErase(const TerminalColour& look) const
         && (terminalColumns == screenColumns || look.background == outside.background);
 }
 
-int TerminalPainter::setPen(
-    std::optional<TerminalColour>& current, const Painted& cell, std::string* out) const
+std::string TerminalPainter::penChange(
+    const std::optional<TerminalColour>& current, const Painted& cell, TerminalColour& pen) const
 {
     TerminalColour wanted = cell.look;
     if (isBlank(cell.character, cell.look) && current) {
@@ -184,12 +183,12 @@ int TerminalPainter::setPen(
         wanted.background = cell.look.background;
         wanted.reverse = false;
     }
+    pen = wanted;
     if (current == wanted)
-        return 0;
-    const bool reset = !current || (current->bold && !wanted.bold)
-        || (current->dim && !wanted.dim) || (current->reverse && !wanted.reverse);
+        return {};
+    const bool reset = !current || (current->bold && !wanted.bold) || (current->dim && !wanted.dim)
+        || (current->reverse && !wanted.reverse);
     const TerminalColour from = reset ? TerminalColour {} : *current;
-    int cost = 0;
     if (plainSgr) {
         std::string parameters = reset ? "0" : "";
         const auto add = [&](const std::string& parameter) {
@@ -207,226 +206,279 @@ int TerminalPainter::setPen(
             add(foregroundParameters[static_cast<std::size_t>(wanted.foreground)]);
         if (wanted.background >= 0 && wanted.background != from.background)
             add(backgroundParameters[static_cast<std::size_t>(wanted.background)]);
-        cost = static_cast<int>(parameters.size()) + 3;
-        if (out)
-            *out += "\x1b[" + parameters + "m";
-    } else {
-        std::string sequence = reset ? sequences.reset : "";
-        if (wanted.bold && !from.bold)
-            sequence += sequences.bold;
-        if (wanted.dim && !from.dim)
-            sequence += sequences.dim;
-        if (wanted.reverse && !from.reverse)
-            sequence += sequences.reverse;
-        if (wanted.foreground >= 0 && wanted.foreground != from.foreground)
-            sequence += sequences.foreground[static_cast<std::size_t>(wanted.foreground)];
-        if (wanted.background >= 0 && wanted.background != from.background)
-            sequence += sequences.background[static_cast<std::size_t>(wanted.background)];
-        cost = static_cast<int>(sequence.size());
-        if (out)
-            *out += sequence;
+        return "\x1b[" + parameters + "m";
     }
-    current = wanted;
-    return cost;
+    std::string sequence = reset ? sequences.reset : "";
+    if (wanted.bold && !from.bold)
+        sequence += sequences.bold;
+    if (wanted.dim && !from.dim)
+        sequence += sequences.dim;
+    if (wanted.reverse && !from.reverse)
+        sequence += sequences.reverse;
+    if (wanted.foreground >= 0 && wanted.foreground != from.foreground)
+        sequence += sequences.foreground[static_cast<std::size_t>(wanted.foreground)];
+    if (wanted.background >= 0 && wanted.background != from.background)
+        sequence += sequences.background[static_cast<std::size_t>(wanted.background)];
+    return sequence;
 }
 
-int TerminalPainter::move(
-    const RowState& state, const Row& wanted, Position to, std::string* out) const
+int TerminalPainter::penCost(
+    const std::optional<TerminalColour>& current, const Painted& cell) const
 {
+    TerminalColour pen;
+    return static_cast<int>(penChange(current, cell, pen).size());
+}
+
+void TerminalPainter::sendPen(
+    std::optional<TerminalColour>& current, const Painted& cell, std::string& out) const
+{
+    TerminalColour pen;
+    out += penChange(current, cell, pen);
+    current = pen;
+}
+
+TerminalPainter::Leg TerminalPainter::cheapestLeg(std::initializer_list<Leg> legs)
+{
+    Leg best { LegWay::None, never };
+    for (const Leg& leg : legs)
+        if (leg.cost < best.cost)
+            best = leg;
+    return best;
+}
+
+namespace {
+
+int repeated(const std::string& one, int times)
+{
+    return one.empty() ? never : static_cast<int>(one.size()) * times;
+}
+
+} // namespace
+
+TerminalPainter::Move TerminalPainter::cheapestMove(
+    const RowState& state, const Row& wanted, Position to) const
+{
+    Move best { MoveWay::Stay, {}, {}, 0 };
     if (state.cursor == to)
-        return 0;
-    enum class Way { Address, Home, Relative, Reprint };
-    Way way = Way::Address;
-    int best = lengthOf(sequences.cursorAddress[static_cast<std::size_t>(
-        (to.row - 1) * screenColumns + to.column - 1)]);
-    if (to == Position { 1, 1 } && lengthOf(sequences.home) < best) {
-        way = Way::Home;
-        best = lengthOf(sequences.home);
-    }
-    const auto repeated = [](const std::string& one, int times) {
-        return one.empty() ? never : static_cast<int>(one.size()) * times;
-    };
-    // The cheapest way along a row or a column, as [cost, how]: 0 absolute, 1 counted, 2 one by
-    // one, 3 carriage return (and on).
-    struct Leg {
-        int cost = 0;
-        int how = -1;
-    };
-    Leg vertical, horizontal;
-    int reprint = never;
-    const Position from = state.cursor.value_or(Position { 0, 0 });
-    if (state.cursor) {
-        const auto pick = [](std::initializer_list<int> costs) {
-            Leg leg { never, -1 };
-            int how = 0;
-            for (int cost : costs) {
-                if (cost < leg.cost)
-                    leg = { cost, how };
-                ++how;
-            }
-            return leg;
-        };
-        const int rows = std::abs(to.row - from.row);
-        if (to.row > from.row)
-            vertical = pick({ lengthOf(sequences.row[static_cast<std::size_t>(to.row)]),
-                lengthOf(sequences.down[static_cast<std::size_t>(rows)]),
-                repeated(sequences.down1, rows) });
-        else if (to.row < from.row)
-            vertical = pick({ lengthOf(sequences.row[static_cast<std::size_t>(to.row)]),
-                lengthOf(sequences.up[static_cast<std::size_t>(rows)]),
-                repeated(sequences.up1, rows) });
-        const int columns = std::abs(to.column - from.column);
-        const int toStart = to.column == 1 ? 0
-                                           : std::min(lengthOf(sequences.right[static_cast<std::size_t>(to.column - 1)]),
-                                               repeated(sequences.right1, to.column - 1));
-        const int carriage = lengthOf(sequences.carriageReturn) + toStart;
-        if (to.column > from.column)
-            horizontal = pick({ lengthOf(sequences.column[static_cast<std::size_t>(to.column)]),
-                lengthOf(sequences.right[static_cast<std::size_t>(columns)]),
-                repeated(sequences.right1, columns), carriage });
-        else if (to.column < from.column)
-            horizontal = pick({ lengthOf(sequences.column[static_cast<std::size_t>(to.column)]),
-                lengthOf(sequences.left[static_cast<std::size_t>(columns)]),
-                repeated(sequences.left1, columns), carriage });
-        if (vertical.cost + horizontal.cost < best) {
-            way = Way::Relative;
-            best = vertical.cost + horizontal.cost;
-        }
-        // Along the row, the cells on the way may be printed again as they already are.
-        if (to.row == from.row && to.column > from.column && state.pen) {
-            reprint = 0;
-            for (int c = from.column; c < to.column && reprint < best; ++c) {
-                const Painted& cell = wanted[static_cast<std::size_t>(c - 1)];
-                const Painted& there = state.cells[static_cast<std::size_t>(c - 1)];
-                const bool asShown = there.character == cell.character
-                    && (isBlank(cell.character, cell.look)
-                            ? state.pen->background == cell.look.background && !state.pen->reverse
-                                && there.look.background == cell.look.background
-                            : *state.pen == cell.look && there.look == cell.look);
-                reprint = asShown ? reprint + utf8Length(cell.character) : never;
-            }
-            if (reprint < best) {
-                way = Way::Reprint;
-                best = reprint;
-            }
-        }
-    }
-    if (!out)
         return best;
-    switch (way) {
-    case Way::Address:
-        *out += sequences.cursorAddress[static_cast<std::size_t>(
-            (to.row - 1) * screenColumns + to.column - 1)];
-        break;
-    case Way::Home:
-        *out += sequences.home;
-        break;
-    case Way::Relative: {
-        const int rows = std::abs(to.row - from.row);
-        const bool downward = to.row > from.row;
-        switch (vertical.how) {
-        case 0: *out += sequences.row[static_cast<std::size_t>(to.row)]; break;
-        case 1: *out += (downward ? sequences.down : sequences.up)[static_cast<std::size_t>(rows)]; break;
-        case 2:
-            for (int i = 0; i < rows; ++i)
-                *out += downward ? sequences.down1 : sequences.up1;
-            break;
-        default: break;
+    best = { MoveWay::Address, {}, {},
+        lengthOf(sequences.cursorAddress[static_cast<std::size_t>(
+            (to.row - 1) * screenColumns + to.column - 1)]) };
+    if (to == Position { 1, 1 } && lengthOf(sequences.home) < best.cost)
+        best = { MoveWay::Home, {}, {}, lengthOf(sequences.home) };
+    if (!state.cursor)
+        return best;
+
+    const Position from = *state.cursor;
+    const int rows = std::abs(to.row - from.row);
+    const bool downward = to.row > from.row;
+    Leg vertical;
+    if (to.row != from.row)
+        vertical = cheapestLeg({
+            { LegWay::Absolute, lengthOf(sequences.row[static_cast<std::size_t>(to.row)]) },
+            { LegWay::Counted,
+                lengthOf(
+                    (downward ? sequences.down : sequences.up)[static_cast<std::size_t>(rows)]) },
+            { LegWay::OneByOne, repeated(downward ? sequences.down1 : sequences.up1, rows) },
+        });
+    const int columns = std::abs(to.column - from.column);
+    const bool rightward = to.column > from.column;
+    Leg horizontal;
+    if (to.column != from.column)
+        horizontal = cheapestLeg({
+            { LegWay::Absolute, lengthOf(sequences.column[static_cast<std::size_t>(to.column)]) },
+            { LegWay::Counted,
+                lengthOf((rightward ? sequences.right
+                                    : sequences.left)[static_cast<std::size_t>(columns)]) },
+            { LegWay::OneByOne, repeated(rightward ? sequences.right1 : sequences.left1, columns) },
+            { LegWay::CarriageReturn,
+                lengthOf(sequences.carriageReturn) + fromLeftEdge(to.column).cost },
+        });
+    if (vertical.cost + horizontal.cost < best.cost)
+        best = { MoveWay::Relative, vertical, horizontal, vertical.cost + horizontal.cost };
+
+    // Along the row, the cells on the way may be printed again as they already are.
+    if (to.row == from.row && rightward && state.pen) {
+        int reprint = 0;
+        for (int c = from.column; c < to.column && reprint < best.cost; ++c) {
+            const Painted& cell = wanted[static_cast<std::size_t>(c - 1)];
+            const Painted& there = state.cells[static_cast<std::size_t>(c - 1)];
+            const bool asShown = there.character == cell.character
+                && (isBlank(cell.character, cell.look)
+                        ? state.pen->background == cell.look.background && !state.pen->reverse
+                            && there.look.background == cell.look.background
+                        : *state.pen == cell.look && there.look == cell.look);
+            reprint = asShown ? reprint + utf8Length(cell.character) : never;
         }
-        const int columns = std::abs(to.column - from.column);
-        const bool rightward = to.column > from.column;
-        switch (horizontal.how) {
-        case 0: *out += sequences.column[static_cast<std::size_t>(to.column)]; break;
-        case 1:
-            *out += (rightward ? sequences.right : sequences.left)[static_cast<std::size_t>(columns)];
-            break;
-        case 2:
-            for (int i = 0; i < columns; ++i)
-                *out += rightward ? sequences.right1 : sequences.left1;
-            break;
-        case 3:
-            *out += sequences.carriageReturn;
-            if (to.column > 1) {
-                const std::string& counted = sequences.right[static_cast<std::size_t>(to.column - 1)];
-                if (lengthOf(counted) <= repeated(sequences.right1, to.column - 1))
-                    *out += counted;
-                else
-                    for (int i = 1; i < to.column; ++i)
-                        *out += sequences.right1;
-            }
-            break;
-        default: break;
-        }
-        break;
-    }
-    case Way::Reprint:
-        for (int c = from.column; c < to.column; ++c)
-            appendUtf8(*out, wanted[static_cast<std::size_t>(c - 1)].character);
-        break;
+        if (reprint < best.cost)
+            best = { MoveWay::Reprint, {}, {}, reprint };
     }
     return best;
 }
 
-int TerminalPainter::drawRow(RowState& state, const Row& wanted, int row, int eraseFrom,
-    std::string* out, int tailStart, int* erase) const
+TerminalPainter::Leg TerminalPainter::fromLeftEdge(int column) const
 {
-    int cost = 0;
-    int cheapestErase = std::numeric_limits<int>::max();
-    if (erase)
-        *erase = screenColumns + 1;
-    for (int column = 1; column < eraseFrom; ++column) {
-        const Painted& cell = wanted[static_cast<std::size_t>(column - 1)];
-        Painted& there = state.cells[static_cast<std::size_t>(column - 1)];
-        const bool same = there.character != 0
-            && (isBlank(cell.character, cell.look) && isBlank(there.character, there.look)
-                    ? there.look.background == cell.look.background
-                    : there.character == cell.character && there.look == cell.look);
-        if (same)
-            continue;
-        // Where the last cell's character would scroll the screen, it is left out.
-        if (row == terminalRows && column == terminalColumns && sequences.autoMargins
-            && !sequences.wrapGlitch)
-            continue;
-        if (erase && column >= tailStart) {
-            std::optional<TerminalColour> pen = state.pen;
-            const int finish = cost + move(state, wanted, { row, column }, nullptr)
-                + setPen(pen, cell, nullptr) + static_cast<int>(sequences.clearToEnd.size());
-            if (finish < cheapestErase) {
-                cheapestErase = finish;
-                *erase = column;
-            }
-        }
-        cost += move(state, wanted, { row, column }, out);
-        cost += setPen(state.pen, cell, out);
-        cost += utf8Length(cell.character);
-        if (out)
-            appendUtf8(*out, cell.character);
-        there = Painted { cell.character, *state.pen };
-        if (!isBlank(cell.character, cell.look))
-            there.look = cell.look;
-        // At the terminal's last column the cursor waits to wrap, differently on each type.
-        state.cursor = column < terminalColumns ? std::optional(Position { row, column + 1 })
-                                                : std::nullopt;
-    }
-    if (eraseFrom <= screenColumns) {
-        const Painted& blank = wanted[static_cast<std::size_t>(eraseFrom - 1)];
-        cost += move(state, wanted, { row, eraseFrom }, out);
-        cost += setPen(state.pen, blank, out);
-        cost += static_cast<int>(sequences.clearToEnd.size());
-        if (out)
-            *out += sequences.clearToEnd;
-        for (int column = eraseFrom; column <= screenColumns; ++column)
-            state.cells[static_cast<std::size_t>(column - 1)] = Painted { U' ', *state.pen };
-        state.cursor = Position { row, eraseFrom };
-    }
-    if (erase && cost <= cheapestErase)
-        *erase = screenColumns + 1;
-    return cost;
+    if (column == 1)
+        return { LegWay::None, 0 };
+    // Counted wins a tie.
+    return cheapestLeg({
+        { LegWay::Counted, lengthOf(sequences.right[static_cast<std::size_t>(column - 1)]) },
+        { LegWay::OneByOne, repeated(sequences.right1, column - 1) },
+    });
 }
 
-int TerminalPainter::drawRows(State& state, const Rows& wanted, std::string* out) const
+void TerminalPainter::sendMove(
+    const Move& move, const RowState& state, const Row& wanted, Position to, std::string& out) const
 {
-    int total = 0;
+    const Position from = state.cursor.value_or(Position { 0, 0 });
+    switch (move.way) {
+    case MoveWay::Stay:
+        break;
+    case MoveWay::Address:
+        out += sequences.cursorAddress[static_cast<std::size_t>(
+            (to.row - 1) * screenColumns + to.column - 1)];
+        break;
+    case MoveWay::Home:
+        out += sequences.home;
+        break;
+    case MoveWay::Relative: {
+        const int rows = std::abs(to.row - from.row);
+        const bool downward = to.row > from.row;
+        sendLeg(move.vertical, sequences.row[static_cast<std::size_t>(to.row)],
+            (downward ? sequences.down : sequences.up)[static_cast<std::size_t>(rows)],
+            downward ? sequences.down1 : sequences.up1, rows, out);
+        const int columns = std::abs(to.column - from.column);
+        const bool rightward = to.column > from.column;
+        if (move.horizontal.way == LegWay::CarriageReturn) {
+            out += sequences.carriageReturn;
+            sendLeg(fromLeftEdge(to.column), {},
+                sequences.right[static_cast<std::size_t>(to.column - 1)], sequences.right1,
+                to.column - 1, out);
+        } else {
+            sendLeg(move.horizontal, sequences.column[static_cast<std::size_t>(to.column)],
+                (rightward ? sequences.right : sequences.left)[static_cast<std::size_t>(columns)],
+                rightward ? sequences.right1 : sequences.left1, columns, out);
+        }
+        break;
+    }
+    case MoveWay::Reprint:
+        for (int c = from.column; c < to.column; ++c)
+            appendUtf8(out, wanted[static_cast<std::size_t>(c - 1)].character);
+        break;
+    }
+}
+
+void TerminalPainter::sendLeg(const Leg& leg, const std::string& absolute,
+    const std::string& counted, const std::string& one, int times, std::string& out)
+{
+    switch (leg.way) {
+    case LegWay::None:
+    case LegWay::CarriageReturn:
+        break;
+    case LegWay::Absolute:
+        out += absolute;
+        break;
+    case LegWay::Counted:
+        out += counted;
+        break;
+    case LegWay::OneByOne:
+        for (int i = 0; i < times; ++i)
+            out += one;
+        break;
+    }
+}
+
+int TerminalPainter::moveCost(const RowState& state, const Row& wanted, Position to) const
+{
+    return cheapestMove(state, wanted, to).cost;
+}
+
+void TerminalPainter::sendCursor(
+    RowState& state, const Row& wanted, Position to, std::string& out) const
+{
+    sendMove(cheapestMove(state, wanted, to), state, wanted, to, out);
+    state.cursor = to;
+}
+
+bool TerminalPainter::needsDrawing(
+    const RowState& state, const Row& wanted, int row, int column) const
+{
+    const Painted& cell = wanted[static_cast<std::size_t>(column - 1)];
+    const Painted& there = state.cells[static_cast<std::size_t>(column - 1)];
+    const bool same = there.character != 0
+        && (isBlank(cell.character, cell.look) && isBlank(there.character, there.look)
+                ? there.look.background == cell.look.background
+                : there.character == cell.character && there.look == cell.look);
+    // Where the last cell's character would scroll the screen, it is left out.
+    const bool wouldScroll = row == terminalRows && column == terminalColumns
+        && sequences.autoMargins && !sequences.wrapGlitch;
+    return !same && !wouldScroll;
+}
+
+void TerminalPainter::drawCell(
+    RowState& state, const Row& wanted, int row, int column, std::string& out) const
+{
+    const Painted& cell = wanted[static_cast<std::size_t>(column - 1)];
+    sendCursor(state, wanted, { row, column }, out);
+    sendPen(state.pen, cell, out);
+    appendUtf8(out, cell.character);
+    Painted& there = state.cells[static_cast<std::size_t>(column - 1)];
+    there = Painted { cell.character, *state.pen };
+    if (!isBlank(cell.character, cell.look))
+        there.look = cell.look;
+    // At the terminal's last column the cursor waits to wrap, differently on each type.
+    state.cursor
+        = column < terminalColumns ? std::optional(Position { row, column + 1 }) : std::nullopt;
+}
+
+void TerminalPainter::eraseRest(
+    RowState& state, const Row& wanted, int row, int eraseFrom, std::string& out) const
+{
+    sendCursor(state, wanted, { row, eraseFrom }, out);
+    sendPen(state.pen, wanted[static_cast<std::size_t>(eraseFrom - 1)], out);
+    out += sequences.clearToEnd;
+    for (int column = eraseFrom; column <= screenColumns; ++column)
+        state.cells[static_cast<std::size_t>(column - 1)] = Painted { U' ', *state.pen };
+}
+
+int TerminalPainter::cheapestEraseStart(
+    RowState state, const Row& wanted, int row, int tailStart) const
+{
+    // The row drawn cell by cell, and at each changed cell of the tail the price of finishing it
+    // with an erase from there instead.
+    std::string drawn;
+    int cheapest = std::numeric_limits<int>::max();
+    int start = screenColumns + 1;
+    for (int column = 1; column <= screenColumns; ++column) {
+        if (!needsDrawing(state, wanted, row, column))
+            continue;
+        if (column >= tailStart) {
+            const int finish = static_cast<int>(drawn.size())
+                + moveCost(state, wanted, { row, column })
+                + penCost(state.pen, wanted[static_cast<std::size_t>(column - 1)])
+                + static_cast<int>(sequences.clearToEnd.size());
+            if (finish < cheapest) {
+                cheapest = finish;
+                start = column;
+            }
+        }
+        drawCell(state, wanted, row, column, drawn);
+    }
+    return static_cast<int>(drawn.size()) <= cheapest ? screenColumns + 1 : start;
+}
+
+void TerminalPainter::drawRow(
+    RowState& state, const Row& wanted, int row, int eraseFrom, std::string& out) const
+{
+    for (int column = 1; column < eraseFrom; ++column)
+        if (needsDrawing(state, wanted, row, column))
+            drawCell(state, wanted, row, column, out);
+    if (eraseFrom <= screenColumns)
+        eraseRest(state, wanted, row, eraseFrom, out);
+}
+
+void TerminalPainter::drawRows(State& state, const Rows& wanted, std::string& out) const
+{
     for (int row = 1; row <= screenRows; ++row) {
         const Row& want = wanted[static_cast<std::size_t>(row - 1)];
         Row& there = state.rows[static_cast<std::size_t>(row - 1)];
@@ -452,30 +504,24 @@ int TerminalPainter::drawRows(State& state, const Rows& wanted, std::string* out
                     break;
                 --tailStart;
             }
-        int eraseFrom = screenColumns + 1;
-        if (tailStart <= screenColumns) {
-            RowState trial = before;
-            drawRow(trial, want, row, screenColumns + 1, nullptr, tailStart, &eraseFrom);
-        }
+        const int eraseFrom = tailStart <= screenColumns
+            ? cheapestEraseStart(before, want, row, tailStart)
+            : screenColumns + 1;
         RowState done = before;
-        total += drawRow(done, want, row, eraseFrom, out);
+        drawRow(done, want, row, eraseFrom, out);
         there = done.cells;
         state.pen = done.pen;
         state.cursor = done.cursor;
     }
-    return total;
 }
 
-int TerminalPainter::clearAll(State& state, const TerminalColour& blank, std::string* out) const
+void TerminalPainter::clearAll(State& state, const TerminalColour& blank, std::string& out) const
 {
-    int cost = setPen(state.pen, Painted { U' ', blank }, out);
-    cost += static_cast<int>(sequences.clearScreen.size());
-    if (out)
-        *out += sequences.clearScreen;
+    sendPen(state.pen, Painted { U' ', blank }, out);
+    out += sequences.clearScreen;
     for (Row& row : state.rows)
         row.fill(Painted { U' ', *state.pen });
     state.cursor = Position { 1, 1 };
-    return cost;
 }
 
 std::string TerminalPainter::paint(const Screen& screen)
@@ -487,13 +533,15 @@ std::string TerminalPainter::paint(const Screen& screen)
         bool changed = false;
         for (int column = 1; column <= screenColumns; ++column) {
             const Cell& cell = screen.cell(row, column);
-            Painted& painted = wanted[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+            Painted& painted
+                = wanted[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
             painted = Painted { cell.character,
                 looks[static_cast<std::size_t>(static_cast<int>(cell.foreground) * colourCount
                     + static_cast<int>(cell.background))] };
             if (cell.character == U' ')
                 ++backgrounds[static_cast<std::size_t>(cell.background)];
-            const Painted& there = shown.rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+            const Painted& there = shown.rows[static_cast<std::size_t>(row - 1)]
+                                             [static_cast<std::size_t>(column - 1)];
             changed = changed || there.character != painted.character
                 || (isBlank(painted.character, painted.look)
                         ? there.look.background != painted.look.background
@@ -504,34 +552,41 @@ std::string TerminalPainter::paint(const Screen& screen)
     std::string out;
     // A screen mostly new may cost less cleared, in the colour most of its blanks have, and
     // drawn on the blank.
-    const auto common = std::max_element(backgrounds.begin(), backgrounds.end()) - backgrounds.begin();
-    const TerminalColour blank = looks[static_cast<std::size_t>(static_cast<int>(Colour::LightGrey) * colourCount + common)];
+    const auto common
+        = std::max_element(backgrounds.begin(), backgrounds.end()) - backgrounds.begin();
+    const TerminalColour blank = looks[static_cast<std::size_t>(
+        static_cast<int>(Colour::LightGrey) * colourCount + common)];
     if (changedRows >= screenRows / 3 && !sequences.clearScreen.empty()
         && (sequences.backgroundErase || depth == ColourDepth::Monochrome) && !blank.reverse
         && ((terminalRows == screenRows && terminalColumns == screenColumns)
             || blank.background == outside.background)) {
+        // Priced by the bytes each way would send.
         State changed = shown;
-        const int changing = drawRows(changed, wanted, nullptr);
+        std::string changing;
+        drawRows(changed, wanted, changing);
         State fresh = shown;
-        const int clearing = clearAll(fresh, blank, nullptr) + drawRows(fresh, wanted, nullptr);
-        if (clearing < changing)
-            clearAll(shown, blank, &out);
+        std::string clearing;
+        clearAll(fresh, blank, clearing);
+        drawRows(fresh, wanted, clearing);
+        if (clearing.size() < changing.size())
+            clearAll(shown, blank, out);
     }
-    drawRows(shown, wanted, &out);
+    drawRows(shown, wanted, out);
     if (screen.cursorVisible) {
         const Position place { screen.cursorRow, std::min(screen.cursorColumn, screenColumns) };
         // What is typed next comes in the colours of what is left of the cursor: the pen is
         // made ready for it now, so that the echo of a key is the key alone.
         if (screen.cursorColumn > 1) {
             const Cell& typing = screen.cell(screen.cursorRow, screen.cursorColumn - 1);
-            setPen(shown.pen,
+            sendPen(shown.pen,
                 Painted { U'x',
                     looks[static_cast<std::size_t>(static_cast<int>(typing.foreground) * colourCount
                         + static_cast<int>(typing.background))] },
-                &out);
+                out);
         }
-        move(RowState { shown.rows[static_cast<std::size_t>(place.row - 1)], shown.pen, shown.cursor },
-            wanted[static_cast<std::size_t>(place.row - 1)], place, &out);
+        RowState state { shown.rows[static_cast<std::size_t>(place.row - 1)], shown.pen,
+            shown.cursor };
+        sendCursor(state, wanted[static_cast<std::size_t>(place.row - 1)], place, out);
         shown.cursor = place;
     }
     return out;

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "console/Screen.h"
 #include "console/ColourMapping.h"
+#include "console/Screen.h"
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,15 +74,62 @@ private:
         std::optional<Position> cursor;
     };
 
-    // Draws the row's changed cells up to `eraseFrom` and erases from there. Given `erase`, it
-    // also prices finishing with an erase at each changed cell from `tailStart` on (all blanks
-    // of one background) and tells the cheapest place, or 81 for none.
-    int drawRow(RowState& state, const Row& wanted, int row, int eraseFrom, std::string* out,
-        int tailStart = screenColumns + 1, int* erase = nullptr) const;
-    int drawRows(State& state, const Rows& wanted, std::string* out) const;
-    int clearAll(State& state, const TerminalColour& blank, std::string* out) const;
-    int move(const RowState& state, const Row& wanted, Position to, std::string* out) const;
-    int setPen(std::optional<TerminalColour>& pen, const Painted& cell, std::string* out) const;
+    // How the cursor goes along a row or a column.
+    enum class LegWay {
+        None, // it stays where it is, or cannot go this way
+        Absolute, // to a column or row by number (hpa, vpa)
+        Counted, // n cells or rows in one sequence (cuf, cud, ...)
+        OneByOne, // n single steps (cuf1, cud1, ...)
+        CarriageReturn, // back to the first column, and on from there
+    };
+    struct Leg {
+        LegWay way = LegWay::None;
+        int cost = 0;
+    };
+    // How the cursor gets to a cell.
+    enum class MoveWay {
+        Stay, // it is there already
+        Address, // to the row and column by number (cup)
+        Home, // to the top left
+        Relative, // a vertical and a horizontal leg from where it is
+        Reprint, // along the row by printing the cells on the way again, as they are shown
+    };
+    struct Move {
+        MoveWay way = MoveWay::Stay;
+        Leg vertical, horizontal;
+        int cost = 0; // the bytes it sends
+    };
+
+    // Pricing: what each change would cost in bytes, with nothing sent.
+    Move cheapestMove(const RowState& state, const Row& wanted, Position to) const;
+    Leg fromLeftEdge(int column) const;
+    static Leg cheapestLeg(std::initializer_list<Leg> legs);
+    int moveCost(const RowState& state, const Row& wanted, Position to) const;
+    int penCost(const std::optional<TerminalColour>& current, const Painted& cell) const;
+    // The bytes that change the pen from `current` to what `cell` needs, and the pen after them.
+    std::string penChange(const std::optional<TerminalColour>& current, const Painted& cell,
+        TerminalColour& pen) const;
+    // Where to end the row with an erase of its closing run of blanks (which starts at
+    // `tailStart`) so that the row costs least, or 81 where drawing it all costs no more.
+    int cheapestEraseStart(RowState state, const Row& wanted, int row, int tailStart) const;
+
+    // Sending: each appends its bytes to `out` and follows the terminal's state.
+    void sendMove(const Move& move, const RowState& state, const Row& wanted, Position to,
+        std::string& out) const;
+    static void sendLeg(const Leg& leg, const std::string& absolute, const std::string& counted,
+        const std::string& one, int times, std::string& out);
+    void sendCursor(RowState& state, const Row& wanted, Position to, std::string& out) const;
+    void sendPen(
+        std::optional<TerminalColour>& current, const Painted& cell, std::string& out) const;
+    bool needsDrawing(const RowState& state, const Row& wanted, int row, int column) const;
+    void drawCell(RowState& state, const Row& wanted, int row, int column, std::string& out) const;
+    void eraseRest(
+        RowState& state, const Row& wanted, int row, int eraseFrom, std::string& out) const;
+    // Draws the row's changed cells up to `eraseFrom` and erases from there.
+    void drawRow(
+        RowState& state, const Row& wanted, int row, int eraseFrom, std::string& out) const;
+    void drawRows(State& state, const Rows& wanted, std::string& out) const;
+    void clearAll(State& state, const TerminalColour& blank, std::string& out) const;
     bool canErase(const TerminalColour& look) const;
 
     TerminalSequences sequences;
