@@ -6,7 +6,7 @@
 int scaledDraw(std::uint64_t generatorOutput, int count)
 {
     assert(count >= 1);
-    // RND has 24 bits, as a single does.
+    // 24 bits, as a float holds, so that every fraction is exact in the double.
     const double rnd = static_cast<double>(generatorOutput >> 40) / 16777216.0;
     return static_cast<int>(rnd * count);
 }

@@ -13,7 +13,7 @@ public:
     virtual int draw(int count) = 0;
 };
 
-// INT(RND * count) + offset: a whole number from offset to offset + count - 1.
+// random.draw(count) moved up by offset: a whole number from offset to offset + count - 1.
 inline int randomDraw(Random& random, int count, int offset)
 {
     return random.draw(count) + offset;
@@ -26,8 +26,9 @@ template <typename List> const auto& drawFrom(Random& random, const List& list)
     return list[static_cast<std::size_t>(random.draw(static_cast<int>(std::size(list))))];
 }
 
-// INT(RND * count) for one output of the generator: RND is its top 24 bits as a fraction, so
-// it is below 1 even for the largest output and the result stays below count.
+// One output of the generator as a whole number from 0 to count - 1: its top 24 bits read as a
+// fraction from 0 up to but not including 1, times count, rounded down. The fraction stays below
+// 1 even for the largest output, so the result stays below count.
 int scaledDraw(std::uint64_t generatorOutput, int count);
 
 // A uniform generator seeded once: from the clock, so that every run plays differently, or

@@ -1,40 +1,61 @@
 #include "game/RivalTeams.h"
 
-#include "game/GameState.h"
-
-#include <array>
 #include <cassert>
 
-namespace {
+// clang-format off
+const std::array<RivalTeam, rivalCount> rivalTeams { {
+    // menu, ranking, standings, manager change,
+    // news short, news full, news genitive, protest gain
+    { "Mäkelä TEAM", "Mäkelä TEAM", "Mäkelä TEAM", "Mäkelä TEAM",
+      "Mäkelän TEAM", "Mäkelän TEAM", "Mäkelän TEAMin", 2 },
+    { "Erskilän Talli", "Erskilän Talli", "Erskilän Talli", "Erskilän talli",
+      "Erskilän Talli", "Erskilän Talli", "Erskilän Tallin", 2 },
+    { "The Rockkers", "The Rockkers", "The Rockkers", "The Rockkers",
+      "The Rockkers", "The Rockkers", "The Rockkersin", 2 },
+    { "Lättäsen veljesten talli", "Lättäsen veljesten Talli", "Lättäsen veljesten Talli",
+      "Lättäsen veljesten Talli",
+      "Lättäsen jne.", "Lättäsen Veljesten Talli", "Lättäsen Veljesten Tallin", 2 },
+    { "K-Talli", "K-Talli", "K-Talli", "Ktalli",
+      "K-Talli", "K-Talli", "K-Tallin", 2 },
+    { "QWERTYlän mestarit RY.", "QWertylän Mestarit RY", "Qwertylän Mestarit RY",
+      "QWertylän Mestarit RY",
+      "QWertylän jne.", "QWertylän Mestarit RY", "QWertylän Mestarit RY:n", 2 },
+    { "Masters", "Masters", "Masters", "Masters",
+      "Masters", "Masters", "Mastersin", 3 },
+    { "Power turbins", "Power Turbins", "POWER Turbins", "Power TURBINS",
+      "Power Turbins", "Power Turbins", "Power Turbinsin", 2 },
+    { "HK:n talli", "HK:n Talli", "HK:n Talli", "HK:n talli",
+      "HK", "HK", "HK:n", 2 },
+    { "POWER FORMULA", "POWER FORMULA", "POWER FORMULA", "POWER Formula",
+      "POWER FORMULA", "POWER FORMULA", "POWER FORMULAn", 2 },
+    { "N.A.T.O. Special Team", "N.A.T.O. Special Team", "N.A.T.O. Special TEAM", "",
+      "N.A.T.O jne.", "N.A.T.O Special TEAM", "N.A.T.O Special TEAMin", 3 },
+    { "Formula 1 Talli", "Formula 1 Talli", "Formula 1 Talli", "",
+      "Formula 1 Talli", "Formula 1 Talli", "Formula 1 Tallin", 3 },
+    { "Vazu Nummelan TEAM", "Vazu Nummelan Team", "Vazu Nummelan TEAM", "",
+      "K. Nummelan TEAM", "K. Nummelan TEAM", "K. Nummelan TEAMim", 2 },
+    { "Muskelit Oy", "Muskelit Oy", "Muskelit Oy", "",
+      "Muskelit Oy", "Muskelit Oy", "Muskelit Oy:n", 3 },
+    { "VR:n Special Team", "VR:n Special Team", "VR:n Special Team", "",
+      "VR:n Special TEAM", "VR:n Special TEAM", "VR:n Special TEAMin", 2 },
+    { "Lärvilä Masters", "Lärvilä Masters", "Lärvilä Masters", "",
+      "Lärvilä jne.", "Lärvilä Masters", "Lärvilä Mastersin", 3 },
+    { "Siivilä Team", "Siivilä Team", "Siivilä Team", "",
+      "Siivilä Team", "Siivilä Team", "Siivilä Teamin", 2 },
+    { "Routapuro's special team", "Routapuro's Special Team", "Routapuro's Special TEAM", "",
+      "Routapuro jne.", "Routapuro Special Team", "Routapuro Special Teamin", 3 },
+    { "Munamaakarit Oy", "Munamaakarit Oy", "Munamaakarit Oy", "",
+      "Munamaakarit Oy", "Munamaakarit Oy", "Munamaakarit Oy:n", 3 },
+    // The standings table leaves a space before this team's dots.
+    { "Tuurilaakson S.U.X.", "Tuurilaakson S.U.X.", "Tuurilaakson S.U.X. ", "",
+      "", "", "Tuurilaakson S.U.X.:n", 0 },
+    { "The Shitheads", "The Shitheads", "The Shitheads", "",
+      "ShitHeads", "ShitHeads", "ShitHeadsin", 3 },
+} };
+// clang-format on
 
-constexpr std::array<std::string_view, rivalCount> names = {
-    "Mäkelä TEAM",
-    "Erskilän Talli",
-    "The Rockkers",
-    "Lättäsen veljesten talli",
-    "K-Talli",
-    "QWERTYlän mestarit RY.",
-    "Masters",
-    "Power turbins",
-    "HK:n talli",
-    "POWER FORMULA",
-    "N.A.T.O. Special Team",
-    "Formula 1 Talli",
-    "Vazu Nummelan TEAM",
-    "Muskelit Oy",
-    "VR:n Special Team",
-    "Lärvilä Masters",
-    "Siivilä Team",
-    "Routapuro's special team",
-    "Munamaakarit Oy",
-    "Tuurilaakson S.U.X.",
-    "The Shitheads",
-};
-
-} // namespace
-
-std::string_view rivalTeamName(int index)
+const RivalTeam& rivalTeam(int index)
 {
     assert(index >= 0 && index < rivalCount);
-    return names[static_cast<std::size_t>(index)];
+    return rivalTeams[static_cast<std::size_t>(index)];
 }

@@ -1,41 +1,25 @@
 #include "management/Standings.h"
 
+#include "base/Utf8.h"
+#include "game/RivalTeams.h"
+
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 namespace {
 
-// Each rival's name as this table writes it, filled with dots to 27 columns and one space.
-const std::string_view standingsLines[rivalCount] = {
-    "Mäkelä TEAM................ ",
-    "Erskilän Talli............. ",
-    "The Rockkers............... ",
-    "Lättäsen veljesten Talli... ",
-    "K-Talli.................... ",
-    "Qwertylän Mestarit RY...... ",
-    "Masters.................... ",
-    "POWER Turbins.............. ",
-    "HK:n Talli................. ",
-    "POWER FORMULA.............. ",
-    "N.A.T.O. Special TEAM...... ",
-    "Formula 1 Talli............ ",
-    "Vazu Nummelan TEAM......... ",
-    "Muskelit Oy................ ",
-    "VR:n Special Team.......... ",
-    "Lärvilä Masters............ ",
-    "Siivilä Team............... ",
-    "Routapuro's Special TEAM... ",
-    "Munamaakarit Oy............ ",
-    "Tuurilaakson S.U.X. ....... ",
-    "The Shitheads.............. ",
-};
+// Names are filled with dots to this many columns and one space, the points after them.
+constexpr std::size_t nameColumns = 27;
 
 // The player's line stands between these rivals and the rest, always on row 20.
 constexpr int rivalsAbovePlayer = 18;
 
 void printRivalLine(Console& console, const GameState& state, int index)
 {
-    console.print(standingsLines[index]);
+    std::string line(rivalTeam(index).standingsName);
+    line.append(nameColumns - std::min(characterCount(line), nameColumns), '.');
+    console.print(line + " ");
     console.printNumber(state.rivalPoints[index]);
     console.endLine();
 }
@@ -56,7 +40,7 @@ Step standingsTable(Console& console, GameState& state)
         printRivalLine(console, state, index);
 
     console.locate(20, 1);
-    console.printLine("........................... ");
+    console.printLine(std::string(nameColumns, '.') + " ");
     console.setColour(Colour::LightCyan);
     console.locate(20, 1);
     console.printLine(state.teamName);

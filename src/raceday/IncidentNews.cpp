@@ -106,13 +106,13 @@ void sabotageNews(Console& console, GameState& state, Random& random)
     state.money -= 500;
 
     // One draw more than there are teams: the agents find nothing.
-    const int suspect = randomDraw(random, static_cast<int>(newsTeamTable.size()) + 1, 0);
+    const int suspect = randomDraw(random, static_cast<int>(newsDrawOrder.size()) + 1, 0);
     console.printLine(tr("LISÄTIETOJA:"));
-    if (suspect < static_cast<int>(newsTeamTable.size())) {
-        const NewsTeam& saboteur = newsTeamTable[static_cast<std::size_t>(suspect)];
-        state.rivalPoints[static_cast<std::size_t>(saboteur.rivalIndex)] -= 1;
+    if (suspect < static_cast<int>(newsDrawOrder.size())) {
+        const std::size_t saboteur = newsDrawOrder[static_cast<std::size_t>(suspect)];
+        state.rivalPoints[saboteur] -= 1;
         console.print("Jess ! ");
-        console.print(saboteur.genitiveName);
+        console.print(rivalTeams[saboteur].newsGenitiveName);
         console.printLine(" pojat ovat olleet asialla ! Heheeh !!!! Saat 30000!");
         state.money += 30000;
         state.enthusiasm += 10;

@@ -1,24 +1,17 @@
 #pragma once
 
-// What the news items share: the rival teams as the news names them.
+// What the news items share: the order in which they draw the rival teams.
 
 #include "console/Console.h"
 #include "game/GameState.h"
+#include "game/RivalTeams.h"
 
 #include <array>
-#include <string_view>
+#include <cstddef>
 
-// A rival team as the news items name it.
-struct NewsTeam {
-    int rivalIndex; // index into GameState::rivalPoints
-    std::string_view shortName;
-    std::string_view fullName;
-    std::string_view genitiveName;
-    float protestGain;
-};
+// Rival indices in the order the news items draw them. The first rows serve the items that print
+// a short or a full name; the genitive name is drawn from all 21 rows, so the last row needs no
+// other form.
+extern const std::array<std::size_t, rivalCount> newsDrawOrder;
 
-// Rows 0 to 19 serve the items that print a short or a full name; the genitive name is drawn
-// from all 21 rows, so the last row needs no other form.
-extern const std::array<NewsTeam, rivalCount> newsTeamTable;
-
-constexpr int namedNewsTeams = 20;
+constexpr std::size_t namedNewsTeams = 20;

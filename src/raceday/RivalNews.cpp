@@ -31,26 +31,25 @@ constexpr auto suedManagers = std::to_array<std::string_view>({
     "Iivari Puranen",
 });
 
-constexpr std::size_t hkRival = 8;
-
-// A team from the rows that have a short and a full name.
-const NewsTeam& drawNamedTeam(Random& random)
+// A rival index from the rows that have a short and a full name.
+std::size_t drawNamedTeam(Random& random)
 {
-    return drawFrom(random, std::span(newsTeamTable).first<namedNewsTeams>());
+    return drawFrom(random, std::span(newsDrawOrder).first<namedNewsTeams>());
 }
 
-float& pointsOf(GameState& state, const NewsTeam& team)
+std::size_t drawAnyTeam(Random& random)
 {
-    return state.rivalPoints[static_cast<std::size_t>(team.rivalIndex)];
+    return drawFrom(random, newsDrawOrder);
 }
 
 } // namespace
 
 void rivalProtestNews(Console& console, GameState& state, Random& random)
 {
-    const NewsTeam& team = drawNamedTeam(random);
-    pointsOf(state, team) += team.protestGain;
-    console.print(team.shortName);
+    const std::size_t rival = drawNamedTeam(random);
+    const RivalTeam& team = rivalTeams[rival];
+    state.rivalPoints[rival] += team.protestGain;
+    console.print(team.newsShortName);
     console.printLine(" protestoi teitä vastaan ja se menee läpi.");
     console.printLine("Rahapussinne kevenee 10000 markalla. Joo....");
     state.money -= 10000;
@@ -69,36 +68,38 @@ void hkChallengeNews(Console& console, GameState& state)
 void courtCaseNews(Console& console, GameState& state, Random& random)
 {
     // Drawn independently, so a team can take itself to court.
-    const NewsTeam& suing = drawNamedTeam(random);
+    const RivalTeam& suing = rivalTeams[drawNamedTeam(random)];
     const std::string_view suingManager = drawFrom(random, suingManagers);
-    const NewsTeam& sued = drawFrom(random, newsTeamTable);
+    const std::size_t suedRival = drawAnyTeam(random);
+    const RivalTeam& sued = rivalTeams[suedRival];
     const std::string_view suedManager = drawFrom(random, suedManagers);
-    pointsOf(state, sued) -= 2;
+    state.rivalPoints[suedRival] -= 2;
 
-    console.print(suing.shortName);
+    console.print(suing.newsShortName);
     console.print(" manageri ");
     console.print(suingManager);
     console.print(" on haastanut ");
-    console.print(sued.genitiveName);
+    console.print(sued.newsGenitiveName);
     console.printLine(" oikeuteen");
     console.print("rahapetoksesta. ");
-    console.print(sued.genitiveName);
+    console.print(sued.newsGenitiveName);
     console.print(" manageri ");
     console.print(suedManager);
     console.printLine(" on huijannut");
     console.print("pankkia katalasti. ");
-    console.print(sued.genitiveName);
+    console.print(sued.newsGenitiveName);
     console.printLine(" pisteet kevenevät 2 asteella.");
 }
 
 void rivalFallsBehindNews(Console& console, GameState& state, Random& random)
 {
-    const NewsTeam& team = drawNamedTeam(random);
-    pointsOf(state, team) -= 1;
-    console.print(team.fullName);
+    const std::size_t rival = drawNamedTeam(random);
+    const RivalTeam& team = rivalTeams[rival];
+    state.rivalPoints[rival] -= 1;
+    console.print(team.newsFullName);
     console.printLine(" on jäänyt jälkeen. Heidän pisteensä putoavat !");
     console.print("Hahaa ");
-    console.print(team.fullName);
+    console.print(team.newsFullName);
     console.printLine("!!!");
 }
 
@@ -113,9 +114,10 @@ void hkWinningStreakNews(Console& console, GameState& state)
 
 void rivalWinningStreakNews(Console& console, GameState& state, Random& random)
 {
-    const NewsTeam& team = drawFrom(random, newsTeamTable);
-    pointsOf(state, team) += 2;
-    console.print(team.genitiveName);
+    const std::size_t rival = drawAnyTeam(random);
+    const RivalTeam& team = rivalTeams[rival];
+    state.rivalPoints[rival] += 2;
+    console.print(team.newsGenitiveName);
     console.printLine(" manageri Ville Korpela on saanut tallin uran nousuun.");
     console.printLine("Voittoputki on nähtävästi aluillaan. Pidä varasi !");
 }

@@ -208,7 +208,6 @@ void showJanuaryNewspaper(Console& console, const GameState& state)
     console.waitKey();
 }
 
-// Only these two lower-case keys answer; every other key is taken and ignored.
 } // namespace
 
 Step newGame(Console& console, const KeptGame& kept)

@@ -1,56 +1,20 @@
 #include "season/YearEnd.h"
 
+#include "game/RivalTeams.h"
 #include "season/ValueLine.h"
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <utility>
 
 namespace {
-
-// The rivals as the championship writes them, in rival index order.
-constexpr std::array<std::string_view, rivalCount> rankingNames {
-    "Mäkelä TEAM",
-    "Erskilän Talli",
-    "The Rockkers",
-    "Lättäsen veljesten Talli",
-    "K-Talli",
-    "QWertylän Mestarit RY",
-    "Masters",
-    "Power Turbins",
-    "HK:n Talli",
-    "POWER FORMULA",
-    "N.A.T.O. Special Team",
-    "Formula 1 Talli",
-    "Vazu Nummelan Team",
-    "Muskelit Oy",
-    "VR:n Special Team",
-    "Lärvilä Masters",
-    "Siivilä Team",
-    "Routapuro's Special Team",
-    "Munamaakarit Oy",
-    "Tuurilaakson S.U.X.",
-    "The Shitheads",
-};
 
 // The player's team is listed after the sixth rival; ties depend on this order.
 constexpr std::size_t playerListPlace = 6;
 
 // The year's worst team, at the bottom of the ranking.
 constexpr std::size_t lastPlace = teamCount;
-
-constexpr auto managerChangeTeams = std::to_array<std::string_view>({
-    "Mäkelä TEAM",
-    "Erskilän talli",
-    "The Rockkers",
-    "Lättäsen veljesten Talli",
-    "Ktalli",
-    "QWertylän Mestarit RY",
-    "Masters",
-    "Power TURBINS",
-    "HK:n talli",
-    "POWER Formula",
-});
 
 struct Prize {
     std::size_t place;
@@ -212,7 +176,8 @@ void showDecemberNewspaper(
     console.waitKey();
 
     console.printLine("Kaikkien tallejen pisteet nollataan.");
-    const std::string_view team = drawFrom(random, managerChangeTeams);
+    const std::string_view team
+        = drawFrom(random, std::span(rivalTeams).first<managerChangeTeamCount>()).managerChangeName;
     console.printLine(std::string(team) + " hankkii uuden managerin.");
     console.printLine("Entinen " + std::string(team) + ":n manageri oli liian ahne.");
     console.printLine("Monet tallit palkkaavat uusia jäseniä ja potkivat vanhoja pois.");
@@ -239,11 +204,11 @@ void startNewYear(GameState& state)
 std::vector<RankingEntry> rankTeams(const GameState& state)
 {
     std::vector<RankingEntry> ranking;
-    for (std::size_t rival = 0; rival < rankingNames.size(); ++rival) {
+    for (std::size_t rival = 0; rival < rivalTeams.size(); ++rival) {
         if (rival == playerListPlace)
             ranking.push_back({ state.teamName, roundedPoints(state.points) });
-        ranking.push_back(
-            { std::string(rankingNames[rival]), roundedPoints(state.rivalPoints[rival]) });
+        ranking.push_back({ std::string(rivalTeams[rival].rankingName),
+            roundedPoints(state.rivalPoints[rival]) });
     }
 
     // Each place takes the best of the places below it by exchanges; a later team with more

@@ -9,30 +9,6 @@
 
 namespace {
 
-const std::string_view rivalLines[rivalCount] = {
-    "Mäkelä TEAM................ ",
-    "Erskilän Talli............. ",
-    "The Rockkers............... ",
-    "Lättäsen veljesten Talli... ",
-    "K-Talli.................... ",
-    "Qwertylän Mestarit RY...... ",
-    "Masters.................... ",
-    "POWER Turbins.............. ",
-    "HK:n Talli................. ",
-    "POWER FORMULA.............. ",
-    "N.A.T.O. Special TEAM...... ",
-    "Formula 1 Talli............ ",
-    "Vazu Nummelan TEAM......... ",
-    "Muskelit Oy................ ",
-    "VR:n Special Team.......... ",
-    "Lärvilä Masters............ ",
-    "Siivilä Team............... ",
-    "Routapuro's Special TEAM... ",
-    "Munamaakarit Oy............ ",
-    "Tuurilaakson S.U.X. ....... ",
-    "The Shitheads.............. ",
-};
-
 // The row on which a rival's line stands: the player's line is always row 20.
 int rowOfRival(int index)
 {
@@ -55,19 +31,44 @@ TEST(Standings, RivalsInIndexOrderAndThePlayerOnRow20)
     backend.pressKey(Key::other());
     EXPECT_EQ(standingsTable(console, state), Step::MainLoopPass);
 
+    // The screen as the player sees it: each rival's name, filled with dots, beside its points.
+    const std::string_view rows[] = {
+        "     TALLIEN PISTEET",
+        "Mäkelä TEAM................  0",
+        "Erskilän Talli.............  7",
+        "The Rockkers...............  3",
+        "Lättäsen veljesten Talli...  10",
+        "K-Talli....................  6",
+        "Qwertylän Mestarit RY......  2",
+        "Masters....................  9",
+        "POWER Turbins..............  5",
+        "HK:n Talli.................  1",
+        "POWER FORMULA..............  8",
+        "N.A.T.O. Special TEAM......  4",
+        "Formula 1 Talli............  0",
+        "Vazu Nummelan TEAM.........  7",
+        "Muskelit Oy................  3",
+        "VR:n Special Team..........  10",
+        "Lärvilä Masters............  6",
+        "Siivilä Team...............  2",
+        "Routapuro's Special TEAM...  9",
+        "Ltalli.....................  4",
+        "Munamaakarit Oy............  5",
+        "Tuurilaakson S.U.X. .......  1",
+        "The Shitheads..............  99",
+    };
     const Screen& screen = backend.screen();
-    EXPECT_EQ(screen.rowText(1), "     TALLIEN PISTEET");
+    for (int row = 1; row <= static_cast<int>(std::size(rows)); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(screen.rowText(row), rows[row - 1]);
+    }
     EXPECT_EQ(screen.cell(1, 6).foreground, Colour::LightGreen);
     for (int index = 0; index < rivalCount; ++index) {
         SCOPED_TRACE(index);
         const int row = rowOfRival(index);
-        const int points = static_cast<int>(state.rivalPoints[index]);
-        EXPECT_EQ(
-            screen.rowText(row), std::string(rivalLines[index]) + " " + std::to_string(points));
         EXPECT_EQ(screen.cell(row, 1).foreground, Colour::LightBlue);
         EXPECT_EQ(screen.cell(row, 30).foreground, Colour::LightBlue);
     }
-    EXPECT_EQ(screen.rowText(20), "Ltalli....................." + std::string("  4"));
     EXPECT_EQ(screen.cell(20, 1).foreground, Colour::LightCyan);
     EXPECT_EQ(screen.cell(20, 6).foreground, Colour::LightCyan);
     EXPECT_EQ(screen.cell(20, 7).foreground, Colour::LightBlue);

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -104,6 +106,80 @@ void acceptSponsor(GameState& state)
     state.money += 100000;
 }
 
+// A protest that goes through: the drawn row's short name, its gain for that rival, and the
+// same cost to the player whoever protests.
+NewsCase protestCase(int row, std::string shortName, int rivalIndex, float gain)
+{
+    return {
+        .name = "protest by row " + std::to_string(row),
+        .slot = 1,
+        .draws = { { 20, row } },
+        .lines = { "UUTISIA:", shortName + " protestoi teitä vastaan ja se menee läpi.",
+            "Rahapussinne kevenee 10000 markalla. Joo...." },
+        .change =
+            [rivalIndex, gain](GameState& s) {
+                rival(s, rivalIndex) += gain;
+                s.money -= 10000;
+                s.enthusiasm -= 5;
+                s.points -= 3;
+            },
+    };
+}
+
+// Spectators run over: the drawn count dies, the player pays for them, and the rest of the cost
+// is the same whatever the count.
+NewsCase spectatorsCase(std::string name, int drawn, int killed, float compensation,
+    std::function<void(GameState&)> setUp = {})
+{
+    return {
+        .name = std::move(name),
+        .slot = 5,
+        .draws = { { 9, drawn } },
+        .setUp = std::move(setUp),
+        .lines
+        = { "UUTISIA:", "Yksi kuskisi ajoi kaarteessa pirun kovaa ja kurvasi yleisön päälle.",
+            "Katsojia kuoli " + std::to_string(killed) + " kappaletta. Joudut maksamaan korvausta "
+                + std::to_string(static_cast<int>(compensation)) + " markkaa." },
+        .change =
+            [compensation](GameState& s) {
+                s.money -= compensation;
+                s.experience -= 1;
+                s.points -= 2;
+                s.accidents += 1;
+            },
+    };
+}
+
+// The agents name the saboteur: that rival loses a point, the player gains 30000 less the 500
+// for the repair.
+NewsCase saboteurFoundCase(std::string name, int drawn, std::string found, int rivalIndex)
+{
+    return {
+        .name = std::move(name),
+        .slot = 10,
+        .draws = { { 22, drawn } },
+        .keys = " ",
+        .setUp = [](GameState& s) { s.sabotageAgents = 1; },
+        .lines = withSabotageLines({ std::move(found) }),
+        .change =
+            [rivalIndex](GameState& s) {
+                rival(s, rivalIndex) -= 1;
+                s.money += 29500;
+                s.enthusiasm += 10;
+                s.points += 2;
+            },
+    };
+}
+
+const std::vector<std::string> courtWonLines
+    = { "LISÄTIETOJA:", "Eläköön !!! Voitit kiperän oikeuskamppailun !",
+          "Saat 300000 markkaa rahaa ja kytät pulittavat sinulle vielä",
+          "100000 markkaa halveksunnasta. Aki Hautala pulittaa ",
+          "virkavallalle 10000 markkaa sakkoa. Pisteesi nousee",
+          "ja innostus tuplataan ! Saat virkavallalta vielä 1000 markkaa",
+          "vahingon korvausta ja 700 markkaa yörauhan rikkomisesta.",
+          "Kävipä säkä !!!!!" + std::string(22, ' ') };
+
 std::vector<NewsCase> newsCases()
 {
     return {
@@ -114,48 +190,9 @@ std::vector<NewsCase> newsCases()
                 "Kiittäkää Aarne Kuusistoa !!!!" },
             .change = [](GameState& s) { s.money += 7000; },
         },
-        {
-            .name = "protest by row 0",
-            .slot = 1,
-            .draws = { { 20, 0 } },
-            .lines = { "UUTISIA:", "ShitHeads protestoi teitä vastaan ja se menee läpi.",
-                "Rahapussinne kevenee 10000 markalla. Joo...." },
-            .change =
-                [](GameState& s) {
-                    rival(s, 20) += 3;
-                    s.money -= 10000;
-                    s.enthusiasm -= 5;
-                    s.points -= 3;
-                },
-        },
-        {
-            .name = "protest by row 5",
-            .slot = 1,
-            .draws = { { 20, 5 } },
-            .lines = { "UUTISIA:", "Lättäsen jne. protestoi teitä vastaan ja se menee läpi.",
-                "Rahapussinne kevenee 10000 markalla. Joo...." },
-            .change =
-                [](GameState& s) {
-                    rival(s, 3) += 2;
-                    s.money -= 10000;
-                    s.enthusiasm -= 5;
-                    s.points -= 3;
-                },
-        },
-        {
-            .name = "protest by row 19",
-            .slot = 1,
-            .draws = { { 20, 19 } },
-            .lines = { "UUTISIA:", "Munamaakarit Oy protestoi teitä vastaan ja se menee läpi.",
-                "Rahapussinne kevenee 10000 markalla. Joo...." },
-            .change =
-                [](GameState& s) {
-                    rival(s, 18) += 3;
-                    s.money -= 10000;
-                    s.enthusiasm -= 5;
-                    s.points -= 3;
-                },
-        },
+        protestCase(0, "ShitHeads", 20, 3),
+        protestCase(5, "Lättäsen jne.", 3, 2),
+        protestCase(19, "Munamaakarit Oy", 18, 3),
         {
             .name = "HK's challenge",
             .slot = 2,
@@ -212,37 +249,9 @@ std::vector<NewsCase> newsCases()
                 "Hahaa QWertylän Mestarit RY!!!" },
             .change = [](GameState& s) { rival(s, 5) -= 1; },
         },
-        {
-            .name = "three spectators",
-            .slot = 5,
-            .draws = { { 9, 2 } },
-            .lines
-            = { "UUTISIA:", "Yksi kuskisi ajoi kaarteessa pirun kovaa ja kurvasi yleisön päälle.",
-                "Katsojia kuoli 3 kappaletta. Joudut maksamaan korvausta 3000 markkaa." },
-            .change =
-                [](GameState& s) {
-                    s.money -= 3000;
-                    s.experience -= 1;
-                    s.points -= 2;
-                    s.accidents += 1;
-                },
-        },
-        {
-            .name = "nine spectators, also with no driver",
-            .slot = 5,
-            .draws = { { 9, 8 } },
-            .setUp = [](GameState& s) { s.drivers = 0; },
-            .lines
-            = { "UUTISIA:", "Yksi kuskisi ajoi kaarteessa pirun kovaa ja kurvasi yleisön päälle.",
-                "Katsojia kuoli 9 kappaletta. Joudut maksamaan korvausta 9000 markkaa." },
-            .change =
-                [](GameState& s) {
-                    s.money -= 9000;
-                    s.experience -= 1;
-                    s.points -= 2;
-                    s.accidents += 1;
-                },
-        },
+        spectatorsCase("three spectators", 2, 3, 3000),
+        spectatorsCase("nine spectators, also with no driver", 8, 9, 9000,
+            [](GameState& s) { s.drivers = 0; }),
         {
             .name = "drunk driver: pay",
             .slot = 6,
@@ -289,13 +298,7 @@ std::vector<NewsCase> newsCases()
             .draws = { { 2, 1 }, { 2, 1 } },
             .keys = "k ",
             .firstRow = 1,
-            .lines = { "LISÄTIETOJA:", "Eläköön !!! Voitit kiperän oikeuskamppailun !",
-                "Saat 300000 markkaa rahaa ja kytät pulittavat sinulle vielä",
-                "100000 markkaa halveksunnasta. Aki Hautala pulittaa ",
-                "virkavallalle 10000 markkaa sakkoa. Pisteesi nousee",
-                "ja innostus tuplataan ! Saat virkavallalta vielä 1000 markkaa",
-                "vahingon korvausta ja 700 markkaa yörauhan rikkomisesta.",
-                "Kävipä säkä !!!!!" + std::string(22, ' ') },
+            .lines = courtWonLines,
             .colour = Colour::Yellow,
             .change =
                 [](GameState& s) {
@@ -311,13 +314,7 @@ std::vector<NewsCase> newsCases()
             .keys = "k ",
             .setUp = [](GameState& s) { s.enthusiasm = -3; },
             .firstRow = 1,
-            .lines = { "LISÄTIETOJA:", "Eläköön !!! Voitit kiperän oikeuskamppailun !",
-                "Saat 300000 markkaa rahaa ja kytät pulittavat sinulle vielä",
-                "100000 markkaa halveksunnasta. Aki Hautala pulittaa ",
-                "virkavallalle 10000 markkaa sakkoa. Pisteesi nousee",
-                "ja innostus tuplataan ! Saat virkavallalta vielä 1000 markkaa",
-                "vahingon korvausta ja 700 markkaa yörauhan rikkomisesta.",
-                "Kävipä säkä !!!!!" + std::string(22, ' ') },
+            .lines = courtWonLines,
             .colour = Colour::Yellow,
             .change =
                 [](GameState& s) {
@@ -392,38 +389,10 @@ std::vector<NewsCase> newsCases()
                     s.enthusiasm += 5;
                 },
         },
-        {
-            .name = "saboteur found",
-            .slot = 10,
-            .draws = { { 22, 0 } },
-            .keys = " ",
-            .setUp = [](GameState& s) { s.sabotageAgents = 1; },
-            .lines = withSabotageLines(
-                { "Jess ! ShitHeadsin pojat ovat olleet asialla ! Heheeh !!!! Saat 30000!" }),
-            .change =
-                [](GameState& s) {
-                    rival(s, 20) -= 1;
-                    s.money += 29500;
-                    s.enthusiasm += 10;
-                    s.points += 2;
-                },
-        },
-        {
-            .name = "saboteur found in the last row, a line of exactly 80 columns",
-            .slot = 10,
-            .draws = { { 22, 20 } },
-            .keys = " ",
-            .setUp = [](GameState& s) { s.sabotageAgents = 1; },
-            .lines = withSabotageLines({ "Jess ! Tuurilaakson S.U.X.:n pojat ovat olleet "
-                                         "asialla ! Heheeh !!!! Saat 30000!" }),
-            .change =
-                [](GameState& s) {
-                    rival(s, 19) -= 1;
-                    s.money += 29500;
-                    s.enthusiasm += 10;
-                    s.points += 2;
-                },
-        },
+        saboteurFoundCase("saboteur found", 0,
+            "Jess ! ShitHeadsin pojat ovat olleet asialla ! Heheeh !!!! Saat 30000!", 20),
+        saboteurFoundCase("saboteur found in the last row, a line of exactly 80 columns", 20,
+            "Jess ! Tuurilaakson S.U.X.:n pojat ovat olleet asialla ! Heheeh !!!! Saat 30000!", 19),
         {
             .name = "saboteur not found",
             .slot = 10,

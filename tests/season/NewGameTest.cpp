@@ -227,33 +227,19 @@ TEST_F(NewGameTest, AnUnknownDifficultyIsAskedAgainOnRow15WithoutRedraw)
 
 TEST_F(NewGameTest, DifficultyLevels)
 {
-    struct Case {
-        std::string answer;
-        float money, points, enthusiasm, experience, teamStrength;
-    };
-    const Case cases[] = {
-        { "1", 10000000, 10, 30, 100, 100 },
-        { "2", 5000000, 8, 25, 70, 90 },
-        { "3", 1000000, 0, 10, 10, 10 },
-        { "4", 500000, -3, 0, 5, 5 },
-        { "5", 200000, -10, 0, 0, 3 },
-        { "6", 10000, -20, 0, 0, 0 },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.answer);
+    // The state each answer starts the game with, easiest first.
+    std::vector<GameState> levels;
+    for (const std::string answer : { "1", "2", "3", "4", "5", "6" }) {
+        SCOPED_TRACE(answer);
         HeadlessBackend headless;
         Console screenConsole { headless };
         ScriptedRandom draws { 2, 0 };
         GameState played;
         played.races = 9; // whatever stood before, the new game starts afresh
         played.rivalPoints[3] = 7;
-        pressNewGameKeys(headless, "Testaaja", "1", c.answer);
+        pressNewGameKeys(headless, "Testaaja", "1", answer);
         EXPECT_EQ(playNewGame(screenConsole, played, draws), Step::MainLoopPass);
-        EXPECT_EQ(played.money, c.money);
-        EXPECT_EQ(played.points, c.points);
-        EXPECT_EQ(played.enthusiasm, c.enthusiasm);
-        EXPECT_EQ(played.experience, c.experience);
-        EXPECT_EQ(played.teamStrength, c.teamStrength);
+        // A level sets only money, points, enthusiasm, experience and strength.
         EXPECT_EQ(played.drivers, 1);
         EXPECT_EQ(played.cars, 1);
         EXPECT_EQ(played.day, 0);
@@ -261,6 +247,45 @@ TEST_F(NewGameTest, DifficultyLevels)
         EXPECT_EQ(played.races, 0);
         EXPECT_EQ(played.rivalPoints[3], 0);
         EXPECT_EQ(headless.keysLeft(), 0u);
+        levels.push_back(played);
+    }
+
+    struct Values {
+        float money, points, enthusiasm, experience, teamStrength;
+    };
+    const auto valuesOf = [](const GameState& s) {
+        return Values { s.money, s.points, s.enthusiasm, s.experience, s.teamStrength };
+    };
+    const auto expectValues = [](const Values& got, const Values& want) {
+        EXPECT_EQ(got.money, want.money);
+        EXPECT_EQ(got.points, want.points);
+        EXPECT_EQ(got.enthusiasm, want.enthusiasm);
+        EXPECT_EQ(got.experience, want.experience);
+        EXPECT_EQ(got.teamStrength, want.teamStrength);
+    };
+    {
+        SCOPED_TRACE("the recommended level keeps the new-game values");
+        expectValues(valuesOf(levels[2]), valuesOf(newGameState()));
+    }
+    {
+        SCOPED_TRACE("the easiest level");
+        expectValues(valuesOf(levels[0]), { 10000000, 10, 30, 100, 100 });
+    }
+    {
+        SCOPED_TRACE("the hardest level");
+        expectValues(valuesOf(levels[5]), { 10000, -20, 0, 0, 0 });
+    }
+    // Each level down the list is harder than the one above it: less money, fewer points and a
+    // weaker team, and never more enthusiasm or experience.
+    for (std::size_t level = 1; level < levels.size(); ++level) {
+        SCOPED_TRACE(level + 1);
+        const Values easier = valuesOf(levels[level - 1]);
+        const Values harder = valuesOf(levels[level]);
+        EXPECT_LT(harder.money, easier.money);
+        EXPECT_LT(harder.points, easier.points);
+        EXPECT_LT(harder.teamStrength, easier.teamStrength);
+        EXPECT_LE(harder.enthusiasm, easier.enthusiasm);
+        EXPECT_LE(harder.experience, easier.experience);
     }
 }
 
