@@ -206,11 +206,7 @@ int main(int argc, char** argv)
     const FoundKeptGame found = findKeptGame(keptFolder);
     std::optional<GameState> passStart;
     const auto afterStep = keptGameAfterStep({
-        .offered =
-            [&] {
-                std::error_code ignored;
-                std::filesystem::remove(found.file, ignored);
-            },
+        .offered = [&] { found.remove(); },
         .passStarts = [&] { passStart = state; },
         .gameOver = [&] { passStart.reset(); },
     });

@@ -1,6 +1,7 @@
 #include "season/KeptGame.h"
 
 #include "base/Utf8.h"
+#include "i18n/Translate.h"
 
 #include <array>
 #include <cassert>
@@ -206,7 +207,7 @@ KeptGame refused(std::string_view reason)
 
 std::string keptGameProblem(std::string_view reason)
 {
-    return "Kesken jäänyttä peliä ei voi jatkaa: " + std::string(reason) + ".";
+    return tr("Kesken jäänyttä peliä ei voi jatkaa: {reason}.", { { "reason", reason } });
 }
 
 bool canBeKept(const GameState& state)
@@ -253,7 +254,7 @@ std::string keptGameText(const GameState& state)
 
 KeptGame keptGameTooLarge()
 {
-    return refused("tiedosto on aivan liian suuri");
+    return refused(tr("tiedosto on aivan liian suuri"));
 }
 
 KeptGame readKeptGame(std::string_view text)
@@ -277,18 +278,18 @@ KeptGame readKeptGame(std::string_view text)
         const std::size_t equals = line.find('=');
         if (lineNumber == 1) {
             if (equals == std::string_view::npos || line.substr(0, equals) != formatName)
-                return refused("tiedosto ei ole Kurvimestarin tallenne");
+                return refused(tr("tiedosto ei ole Kurvimestarin tallenne"));
             if (line.substr(equals + 1) != formatVersion)
-                return refused("tallenteen versio on tuntematon");
+                return refused(tr("tallenteen versio on tuntematon"));
             continue;
         }
         if (equals == std::string_view::npos)
-            return refused("rivi " + std::to_string(lineNumber) + " on rikki");
+            return refused(tr("rivi {line} on rikki", { { "line", std::to_string(lineNumber) } }));
         if (!values.emplace(line.substr(0, equals), line.substr(equals + 1)).second)
-            return refused("rivin " + std::to_string(lineNumber) + " tieto on jo kerran annettu");
+            return refused(tr("rivin {line} tieto on jo kerran annettu", { { "line", std::to_string(lineNumber) } }));
     }
     if (lineNumber == 0)
-        return refused("tiedosto on tyhjä");
+        return refused(tr("tiedosto on tyhjä"));
 
     GameState state;
     std::size_t used = 0;
@@ -302,19 +303,19 @@ KeptGame readKeptGame(std::string_view text)
     for (const TextField& field : textFields) {
         const std::string* value = take(field.name);
         if (!value)
-            return refused("rivi " + lineOf(field.name) + " puuttuu");
+            return refused(tr("rivi {line} puuttuu", { { "line", lineOf(field.name) } }));
         const std::optional<std::string> plain = unescapedText(*value);
         if (!plain || !isGameName(*plain))
-            return refused("rivin " + lineOf(field.name) + " nimi ei kelpaa");
+            return refused(tr("rivin {line} nimi ei kelpaa", { { "line", lineOf(field.name) } }));
         state.*field.field = *plain;
     }
     const auto readField = [&](std::string_view name, float& into) -> std::optional<KeptGame> {
         const std::string* value = take(name);
         if (!value)
-            return refused("rivi " + lineOf(name) + " puuttuu");
+            return refused(tr("rivi {line} puuttuu", { { "line", lineOf(name) } }));
         const std::optional<float> number = readNumber(*value);
         if (!number)
-            return refused("rivin " + lineOf(name) + " luku ei kelpaa");
+            return refused(tr("rivin {line} luku ei kelpaa", { { "line", lineOf(name) } }));
         into = *number;
         return std::nullopt;
     };
@@ -326,10 +327,10 @@ KeptGame readKeptGame(std::string_view text)
             = readField(std::string(rivalPointsPrefix) + std::to_string(i), state.rivalPoints[i]))
             return *problem;
     if (used != values.size())
-        return refused("siinä on tuntematon tieto");
+        return refused(tr("siinä on tuntematon tieto"));
     // Numbers no game can come to, such as a rival that is not in the table or half a day,
     // would only lead the game astray.
     if (!canBeKept(state))
-        return refused("siinä on lukuja, joihin peli ei päädy");
+        return refused(tr("siinä on lukuja, joihin peli ei päädy"));
     return { state, {} };
 }

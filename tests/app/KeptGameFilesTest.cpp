@@ -1,5 +1,10 @@
 #include "app/KeptGameFiles.h"
 
+#include "base/Utf8.h"
+#include "console/Screen.h"
+#include "i18n/Language.h"
+#include "support/LanguageScope.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -7,10 +12,42 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+// Every flush to disk in this test program is seen here before it is done, so that a test can
+// tell whether a kept game reached the disk before its name did.
+namespace {
+struct Flush {
+    dev_t device;
+    ino_t inode;
+    bool folder;
+};
+std::vector<Flush> flushes;
+
+int recordFlush(int fd, long call)
+{
+    struct stat status { };
+    if (::fstat(fd, &status) == 0)
+        flushes.push_back({ status.st_dev, status.st_ino, S_ISDIR(status.st_mode) });
+    return static_cast<int>(::syscall(call, fd));
+}
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    return recordFlush(fd, SYS_fsync);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    return recordFlush(fd, SYS_fdatasync);
+}
 
 namespace fs = std::filesystem;
 
@@ -53,6 +90,63 @@ mode_t modeOf(const fs::path& path)
     struct stat status { };
     EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
     return status.st_mode & 07777;
+}
+
+struct stat statusOf(const fs::path& path)
+{
+    struct stat status { };
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status;
+}
+
+// The problem line a start shows for `reason`.
+std::string problem(const std::string& reason)
+{
+    return "Kesken jäänyttä peliä ei voi jatkaa: " + reason + ".";
+}
+
+// The id of a process that has ended.
+pid_t endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Runs `run` in a child process that cannot write where its owner has no right to: as root, a
+// child as nobody, given the tree under `home` first. What `run` returns comes back.
+std::string asPlainUser(const fs::path& home, const std::function<std::string()>& run)
+{
+    constexpr uid_t nobody = 65534;
+    if (::geteuid() == 0) {
+        EXPECT_EQ(::chown(home.c_str(), nobody, nobody), 0);
+        for (const auto& entry : fs::recursive_directory_iterator(home))
+            EXPECT_EQ(::lchown(entry.path().c_str(), nobody, nobody), 0) << entry.path();
+    }
+    int pipe[2];
+    EXPECT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+            ::_exit(3);
+        const std::string answer = run();
+        const bool sent
+            = ::write(pipe[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
+        ::_exit(sent ? 0 : 4);
+    }
+    ::close(pipe[1]);
+    std::string answer;
+    char buffer[512];
+    for (ssize_t count; (count = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(count));
+    ::close(pipe[0]);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return answer;
 }
 
 void setModified(const fs::path& file, int secondsAgo)
@@ -108,11 +202,11 @@ TEST_F(KeptGameFilesTest, KeepsEachGameOwnerOnlyAndTheNewestComesFirst)
     ASSERT_TRUE(found.kept.game);
     EXPECT_EQ(found.file, folder / files[1]);
     const std::string newest = found.kept.game->managerName;
-    fs::remove(found.file);
+    found.remove();
     found = findKeptGame(folder);
     ASSERT_TRUE(found.kept.game);
     EXPECT_NE(found.kept.game->managerName, newest);
-    fs::remove(found.file);
+    found.remove();
     // A name that begins with a dot is a game still being written.
     std::ofstream(folder / ".peli.kept") << keptGameText(gameOf("Kesken", 1));
     EXPECT_FALSE(findKeptGame(folder).kept.game);
@@ -150,28 +244,222 @@ TEST_F(KeptGameFilesTest, AGameOfferedByAnotherStartIsPassedOver)
     EXPECT_EQ(names(), files) << "nothing set aside";
 }
 
-TEST_F(KeptGameFilesTest, AFolderThatCannotBeMadeKeepsNothing)
+// The text reaches the disk before any name shows it, and the name itself after.
+TEST_F(KeptGameFilesTest, AKeptGameIsOnTheDiskBeforeItsName)
 {
-    std::string failure;
-    for (const fs::path& blocked : { home / "state", folder }) {
-        SCOPED_TRACE(blocked);
-        fs::create_directories(blocked.parent_path());
-        std::ofstream(blocked) << "a file where the folder should be";
-        EXPECT_FALSE(keepGame(folder, gameOf("Testaaja", 1), failure));
-        EXPECT_NE(failure.find(folder.string() + ": Not a directory"), std::string::npos)
-            << failure;
-        fs::remove_all(home / "state");
-    }
-    EXPECT_FALSE(keepGame({}, gameOf("Testaaja", 1), failure));
-}
-
-TEST_F(KeptGameFilesTest, TheGamesOwnFolderIsMadeOwnerOnlyIfItWasNot)
-{
-    fs::create_directories(folder);
-    ::chmod(folder.c_str(), 0755);
+    flushes.clear();
     std::string failure;
     ASSERT_TRUE(keepGame(folder, gameOf("Testaaja", 1), failure)) << failure;
-    EXPECT_EQ(modeOf(folder), 0700u);
+    ASSERT_EQ(names().size(), 1u);
+    const struct stat file = statusOf(folder / names()[0]);
+    const struct stat made = statusOf(folder);
+    ASSERT_EQ(flushes.size(), 2u);
+    EXPECT_FALSE(flushes[0].folder);
+    EXPECT_EQ(flushes[0].device, file.st_dev);
+    EXPECT_EQ(flushes[0].inode, file.st_ino);
+    EXPECT_TRUE(flushes[1].folder);
+    EXPECT_EQ(flushes[1].device, made.st_dev);
+    EXPECT_EQ(flushes[1].inode, made.st_ino);
+}
+
+// Whatever stands where the game's folder should be, the game says in one line why it cannot
+// use it, keeps nothing there and changes nothing of it, nor of what a link leads to.
+TEST_F(KeptGameFilesTest, AFolderThatCannotBeUsedIsToldAndLeftAsItWas)
+{
+    const fs::path elsewhere = home / "shared";
+    struct Case {
+        std::string what;
+        std::function<void()> make;
+        std::string keeping; // after the folder's name
+        std::string finding;
+    };
+    const Case cases[] = {
+        { "a file above it",
+            [&] { std::ofstream(home / "state") << "a file where a folder should be"; },
+            "se ei ole kansio", "sen kansion paikalla on muuta kuin kansio" },
+        { "a file in its place",
+            [&] {
+                fs::create_directories(folder.parent_path());
+                std::ofstream(folder) << "a file where the folder should be";
+            },
+            "se ei ole kansio", "sen kansion paikalla on muuta kuin kansio" },
+        { "a link to a folder open to all",
+            [&] {
+                fs::create_directories(folder.parent_path());
+                fs::create_directories(elsewhere);
+                ::chmod(elsewhere.c_str(), 01777);
+                std::ofstream(elsewhere / "peli.kept") << keptGameText(gameOf("Muu", 1));
+                std::ofstream(elsewhere / ".peli-1-left") << "";
+                fs::create_directory_symlink(elsewhere, folder);
+            },
+            "se on symbolinen linkki", "sen kansio on symbolinen linkki" },
+        { "a link to nowhere",
+            [&] {
+                fs::create_directories(folder.parent_path());
+                fs::create_directory_symlink(home / "missing", folder);
+            },
+            "se on symbolinen linkki", "sen kansio on symbolinen linkki" },
+        { "another user's folder",
+            [&] {
+                fs::create_directories(folder);
+                std::ofstream(folder / "peli.kept") << keptGameText(gameOf("Muu", 1));
+                ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+            },
+            "se on toisen käyttäjän kansio", "sen kansio on toisen käyttäjän" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.what == "another user's folder" && ::geteuid() != 0)
+            continue; // only root can give a folder away
+        fs::remove_all(home / "state");
+        fs::remove_all(elsewhere);
+        c.make();
+        std::vector<std::pair<fs::path, struct stat>> before;
+        for (const auto& entry : fs::recursive_directory_iterator(home))
+            before.emplace_back(entry.path(), statusOf(entry.path()));
+
+        const FoundKeptGame found = findKeptGame(folder);
+        EXPECT_FALSE(found.kept.game);
+        EXPECT_EQ(found.kept.problem, problem(c.finding));
+        {
+            const LanguageScope english(Language::English);
+            const std::string translated = findKeptGame(folder).kept.problem;
+            EXPECT_LE(characterCount(translated), static_cast<std::size_t>(screenColumns - 1))
+                << translated;
+        }
+        std::string failure;
+        EXPECT_FALSE(keepGame(folder, gameOf("Testaaja", 1), failure));
+        EXPECT_EQ(failure, folder.string() + ": " + c.keeping);
+
+        std::size_t after = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(home)) {
+            const auto was = std::find_if(before.begin(), before.end(),
+                [&](const auto& old) { return old.first == entry.path(); });
+            ASSERT_NE(was, before.end()) << "made " << entry.path();
+            const struct stat now = statusOf(entry.path());
+            EXPECT_EQ(now.st_mode, was->second.st_mode) << entry.path();
+            EXPECT_EQ(now.st_ino, was->second.st_ino) << entry.path();
+            ++after;
+        }
+        EXPECT_EQ(after, before.size()) << "something removed";
+    }
+}
+
+TEST_F(KeptGameFilesTest, NoFailureLeftUntold)
+{
+    std::string failure;
+    EXPECT_FALSE(keepGame({}, gameOf("Testaaja", 1), failure));
+    EXPECT_EQ(failure, "sille ei ole kansiota (HOME puuttuu)");
+    GameState unreachable = gameOf("Testaaja", 1);
+    unreachable.day = 0.5f;
+    EXPECT_FALSE(keepGame(folder, unreachable, failure)) << "the reader would refuse it";
+    EXPECT_EQ(failure, "siinä on lukuja, joihin peli ei päädy");
+    EXPECT_FALSE(fs::exists(folder));
+    // In the game's language.
+    LanguageScope english(Language::English);
+    fs::create_directories(folder.parent_path());
+    fs::create_directory_symlink(home, folder);
+    EXPECT_FALSE(keepGame(folder, gameOf("Testaaja", 1), failure));
+    EXPECT_EQ(failure, folder.string() + ": it is a symbolic link");
+}
+
+// The folders the game makes are its own; one already there keeps the mode it has.
+TEST_F(KeptGameFilesTest, AFolderAlreadyThereKeepsItsMode)
+{
+    for (const mode_t mode : { 0755, 01777, 0700 }) {
+        SCOPED_TRACE(mode);
+        fs::remove_all(home / "state");
+        fs::create_directories(folder);
+        ::chmod(folder.c_str(), mode);
+        std::string failure;
+        ASSERT_TRUE(keepGame(folder, gameOf("Testaaja", 1), failure)) << failure;
+        EXPECT_EQ(modeOf(folder), mode);
+    }
+}
+
+// A game offered from a folder that cannot be changed could never be taken out of it, and would
+// come back at every start; a bad file could not be set aside, and would hide the older games.
+// Each start says so once, offers none and changes nothing.
+TEST_F(KeptGameFilesTest, AReadOnlyFolderOffersNothingAndSaysWhy)
+{
+    for (const bool newerBadFile : { false, true }) {
+        SCOPED_TRACE(newerBadFile ? "a newer bad file" : "one good game");
+        fs::remove_all(home / "state");
+        std::string failure;
+        ASSERT_TRUE(keepGame(folder, gameOf("Vanhempi", 2), failure)) << failure;
+        setModified(folder / names()[0], 20);
+        if (newerBadFile)
+            std::ofstream(folder / "uusi.kept") << "newer and bad";
+        std::ofstream(folder / ".peli-1-left") << "";
+        const std::vector<std::string> files = names();
+        ::chmod(folder.c_str(), 0500);
+        const std::string answers = asPlainUser(home, [&] {
+            std::string answers;
+            for (int start = 0; start < 2; ++start) {
+                const FoundKeptGame found = findKeptGame(folder);
+                answers += (found.kept.game ? found.kept.game->managerName : "-") + "|"
+                    + found.kept.problem + "\n";
+                found.remove(); // as when the offer is answered
+            }
+            std::string failure;
+            answers += keepGame(folder, gameOf("Testaaja", 1), failure) ? "kept" : failure;
+            return answers;
+        });
+        const std::string once = "-|" + problem("sen kansioon ei voi kirjoittaa") + "\n";
+        EXPECT_EQ(answers, once + once + folder.string() + ": siihen ei ole lupaa kirjoittaa");
+        ::chmod(folder.c_str(), 0700);
+        EXPECT_EQ(names(), files);
+    }
+}
+
+// A bad file that cannot be set aside would be read first at every start: it is passed over,
+// and the older game is offered.
+TEST_F(KeptGameFilesTest, ABadFileThatStaysDoesNotHideAnOlderGame)
+{
+    std::string failure;
+    ASSERT_TRUE(keepGame(folder, gameOf("Vanhempi", 2), failure)) << failure;
+    setModified(folder / names()[0], 20);
+    std::ofstream(folder / "uusi.kept") << "newer and bad";
+    fs::create_directory(folder / "uusi.kept.bad");
+    for (int taken = 2; taken <= 100; ++taken)
+        fs::create_directory(folder / ("uusi.kept." + std::to_string(taken) + ".bad"));
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        FoundKeptGame found = findKeptGame(folder);
+        ASSERT_TRUE(found.kept.game) << found.kept.problem;
+        EXPECT_EQ(found.kept.game->managerName, "Vanhempi");
+        if (start == 1)
+            found.remove();
+    }
+    const FoundKeptGame last = findKeptGame(folder);
+    EXPECT_FALSE(last.kept.game);
+    EXPECT_EQ(last.kept.problem, problem("tiedosto ei ole Kurvimestarin tallenne"));
+}
+
+// A kill or a power cut while a game is kept leaves its hidden file; the next start removes
+// it unless a running game may still be writing it.
+TEST_F(KeptGameFilesTest, HalfWrittenFilesLeftBehindAreRemoved)
+{
+    fs::create_directories(folder);
+    const std::string ended = std::to_string(endedProcess());
+    const std::string running = std::to_string(::getpid());
+    const std::vector<std::string> halfWritten = { ".peli-" + ended + "-1a2b3c4d", ".peli-Xy12Ab",
+        ".peli-" + running + "-0badf00d", ".peli-" + ended + "-locked", ".peli.kept" };
+    for (const std::string& name : halfWritten)
+        std::ofstream(folder / name) << "kurvimestari-kept-game=1\nday=";
+    fs::create_directory(folder / (".peli-" + ended + "-folder"));
+    const int held = ::open((folder / (".peli-" + ended + "-locked")).c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    const FoundKeptGame found = findKeptGame(folder);
+    EXPECT_FALSE(found.kept.game);
+    EXPECT_EQ(found.kept.problem, "");
+    ::close(held);
+    std::vector<std::string> left { ".peli-" + ended + "-folder", ".peli-" + ended + "-locked",
+        ".peli-" + running + "-0badf00d", ".peli.kept" };
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(names(), left);
 }
 
 TEST_F(KeptGameFilesTest, WhatCannotBeUsedIsSetAsideAndTold)

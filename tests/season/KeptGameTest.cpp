@@ -3,8 +3,10 @@
 #include "base/Utf8.h"
 #include "console/HeadlessBackend.h"
 #include "console/Screen.h"
+#include "i18n/Language.h"
 #include "season/MainLoop.h"
 #include "season/NewGame.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedRandom.h"
 
 #include <bit>
@@ -273,8 +275,14 @@ TEST(KeptGame, RefusesWhatTheGameCouldNotHaveMade)
         const KeptGame read = readKeptGame(c.text);
         EXPECT_FALSE(read.game);
         EXPECT_EQ(read.problem, "Kesken jäänyttä peliä ei voi jatkaa: " + c.reason + ".");
-        // Shown below the credits, on one row that leaves its last column free.
+        // Shown below the credits, on one row that leaves its last column free, in either
+        // language.
         EXPECT_LE(characterCount(read.problem), static_cast<std::size_t>(screenColumns - 1));
+        const LanguageScope english(Language::English);
+        const std::string translated = readKeptGame(c.text).problem;
+        EXPECT_TRUE(translated.starts_with("Can't pick up the unfinished game: ")) << translated;
+        EXPECT_LE(characterCount(translated), static_cast<std::size_t>(screenColumns - 1))
+            << translated;
     }
     // The table's edits are real ones: the good text itself is read.
     EXPECT_TRUE(readKeptGame(good).game);
