@@ -72,10 +72,7 @@ private:
     bool runCommand(const std::vector<std::string>& arguments);
     // Waits for the program while acting on signals and a hangup: a stop stops it too, and an
     // end of the game ends it (and throws InputClosed). Returns whether it succeeded.
-    bool waitForProgram(pid_t program);
-    // Ends every process of ours: SIGTERM, then SIGKILL after a short grace, each reaped.
-    // `program` is the one run, if it has not ended yet, else -1.
-    void endLeftovers(pid_t program);
+    bool waitForProgramOnTerminal(pid_t program);
     void suspendWithProgram(pid_t program);
     void startCurses();
     void leaveCurses();
