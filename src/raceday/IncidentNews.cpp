@@ -111,9 +111,10 @@ void sabotageNews(Console& console, GameState& state, Random& random)
     if (suspect < static_cast<int>(newsDrawOrder.size())) {
         const std::size_t saboteur = newsDrawOrder[static_cast<std::size_t>(suspect)];
         state.rivalPoints[saboteur] -= 1;
-        console.print("Jess ! ");
-        console.print(rivalTeams[saboteur].newsGenitiveName);
-        console.printLine(" pojat ovat olleet asialla ! Heheeh !!!! Saat 30000!");
+        // TRANSLATORS: {team} is the team's name in the genitive, as in "HK:n"; in English the
+        // possessive, "HK's".
+        console.printLine(tr("Jess ! {team} pojat ovat olleet asialla ! Heheeh !!!! Saat 30000!",
+            { { "team", tr(rivalTeams[saboteur].newsGenitiveName) } }));
         state.money += 30000;
         state.enthusiasm += 10;
         state.points += 2;

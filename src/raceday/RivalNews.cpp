@@ -1,3 +1,4 @@
+#include "i18n/Translate.h"
 #include "raceday/NewsCommon.h"
 #include "raceday/NewsItems.h"
 
@@ -49,9 +50,10 @@ void rivalProtestNews(Console& console, GameState& state, Random& random)
     const std::size_t rival = drawNamedTeam(random);
     const RivalTeam& team = rivalTeams[rival];
     state.rivalPoints[rival] += team.protestGain;
-    console.print(team.newsShortName);
-    console.printLine(" protestoi teitä vastaan ja se menee läpi.");
-    console.printLine("Rahapussinne kevenee 10000 markalla. Joo....");
+    printLines(console,
+        tr("{team} protestoi teitä vastaan ja se menee läpi.\n"
+           "Rahapussinne kevenee 10000 markalla. Joo....",
+            { { "team", team.newsShortName } }));
     state.money -= 10000;
     state.enthusiasm -= 5;
     state.points -= 3;
@@ -59,9 +61,10 @@ void rivalProtestNews(Console& console, GameState& state, Random& random)
 
 void hkChallengeNews(Console& console, GameState& state)
 {
-    console.printLine("HK:n Tallin manageri Pentti Harjula asettaa haasteen teitä");
-    console.printLine("vastaan. Mutta protesti kääntyykin heidän itsensä päin ja");
-    console.printLine("HK:n Tallin huumerikos selviää. HK:lta vähenee pisteet.");
+    printLines(console,
+        tr("HK:n Tallin manageri Pentti Harjula asettaa haasteen teitä\n"
+           "vastaan. Mutta protesti kääntyykin heidän itsensä päin ja\n"
+           "HK:n Tallin huumerikos selviää. HK:lta vähenee pisteet."));
     state.rivalPoints[hkRival] -= 1;
 }
 
@@ -75,20 +78,14 @@ void courtCaseNews(Console& console, GameState& state, Random& random)
     const std::string_view suedManager = drawFrom(random, suedManagers);
     state.rivalPoints[suedRival] -= 2;
 
-    console.print(suing.newsShortName);
-    console.print(" manageri ");
-    console.print(suingManager);
-    console.print(" on haastanut ");
-    console.print(sued.newsGenitiveName);
-    console.printLine(" oikeuteen");
-    console.print("rahapetoksesta. ");
-    console.print(sued.newsGenitiveName);
-    console.print(" manageri ");
-    console.print(suedManager);
-    console.printLine(" on huijannut");
-    console.print("pankkia katalasti. ");
-    console.print(sued.newsGenitiveName);
-    console.printLine(" pisteet kevenevät 2 asteella.");
+    // TRANSLATORS: {sued} is the sued team's name in the genitive, as in "HK:n"; in English the
+    // possessive, "HK's".
+    printLines(console,
+        tr("{suing} manageri {suingManager} on haastanut {sued} oikeuteen\n"
+           "rahapetoksesta. {sued} manageri {suedManager} on huijannut\n"
+           "pankkia katalasti. {sued} pisteet kevenevät 2 asteella.",
+            { { "suing", suing.newsShortName }, { "suingManager", suingManager },
+                { "sued", tr(sued.newsGenitiveName) }, { "suedManager", suedManager } }));
 }
 
 void rivalFallsBehindNews(Console& console, GameState& state, Random& random)
@@ -96,19 +93,18 @@ void rivalFallsBehindNews(Console& console, GameState& state, Random& random)
     const std::size_t rival = drawNamedTeam(random);
     const RivalTeam& team = rivalTeams[rival];
     state.rivalPoints[rival] -= 1;
-    console.print(team.newsFullName);
-    console.printLine(" on jäänyt jälkeen. Heidän pisteensä putoavat !");
-    console.print("Hahaa ");
-    console.print(team.newsFullName);
-    console.printLine("!!!");
+    printLines(console,
+        tr("{team} on jäänyt jälkeen. Heidän pisteensä putoavat !\n"
+           "Hahaa {team}!!!",
+            { { "team", team.newsFullName } }));
 }
 
 void hkWinningStreakNews(Console& console, GameState& state)
 {
-    console.printLine("HK:n manageri Taisto Remes on saanut ikihuonon tiimin käsittämättömään");
-    console.printLine(
-        "vireeseen. HK:n tiimille tulee lisäpisteitä ja he ovat entistä innostuneempia");
-    console.printLine("ajamaan. Heillä taitaa tulla voittoputki nyt...");
+    printLines(console,
+        tr("HK:n manageri Taisto Remes on saanut ikihuonon tiimin käsittämättömään\n"
+           "vireeseen. HK:n tiimille tulee lisäpisteitä ja he ovat entistä innostuneempia\n"
+           "ajamaan. Heillä taitaa tulla voittoputki nyt..."));
     state.rivalPoints[hkRival] += 3;
 }
 
@@ -117,7 +113,10 @@ void rivalWinningStreakNews(Console& console, GameState& state, Random& random)
     const std::size_t rival = drawAnyTeam(random);
     const RivalTeam& team = rivalTeams[rival];
     state.rivalPoints[rival] += 2;
-    console.print(team.newsGenitiveName);
-    console.printLine(" manageri Ville Korpela on saanut tallin uran nousuun.");
-    console.printLine("Voittoputki on nähtävästi aluillaan. Pidä varasi !");
+    // TRANSLATORS: {team} is the team's name in the genitive, as in "HK:n"; in English the
+    // possessive, "HK's".
+    printLines(console,
+        tr("{team} manageri Ville Korpela on saanut tallin uran nousuun.\n"
+           "Voittoputki on nähtävästi aluillaan. Pidä varasi !",
+            { { "team", tr(team.newsGenitiveName) } }));
 }
