@@ -224,10 +224,11 @@ void TerminalHold::retake()
     writeAll(holdScreen);
 }
 
-TerminalAnswers askTerminal()
+TerminalAnswers askTerminal(bool& keyPressed)
 {
     writeAll(terminalQuestions);
     InputSorter sorter;
+    keyPressed = false;
     const Clock::time_point deadline = Clock::now() + answerWait;
     while (!sorter.answers().attributes && !stopRequested) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
@@ -245,7 +246,9 @@ TerminalAnswers askTerminal()
             continue;
         if (got <= 0)
             break;
-        sorter.take(std::string_view(bytes, std::size_t(got)));
+        // The answers are read to their end all the same, so that none is left for the game.
+        if (sorter.take(std::string_view(bytes, std::size_t(got))))
+            keyPressed = true;
     }
     return sorter.answers();
 }
@@ -268,11 +271,12 @@ Drawing findDrawing(PictureSetting setting)
     if (!worthAsking(surroundings))
         return { Graphics::Symbols };
     // Symbols chosen still take any colour where the terminal does.
-    const TerminalAnswers answers = askTerminal();
+    bool keyPressed = false;
+    const TerminalAnswers answers = askTerminal(keyPressed);
     const Graphics graphics = setting == PictureSetting::Symbols
         ? Graphics::Symbols
         : chooseGraphics(answers, surroundings);
-    return { graphics, answers.anyColour, !answers.attributes };
+    return { graphics, answers.anyColour, !answers.attributes, keyPressed };
 }
 
 void drawPicture(const Picture& picture, const Drawing& drawing)

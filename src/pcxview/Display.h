@@ -29,12 +29,14 @@ private:
 };
 
 // Asks the terminal what it draws and reads its answers away, waiting a short moment at most.
-TerminalAnswers askTerminal();
+// A key pressed meanwhile is read away too, and told in `keyPressed`.
+TerminalAnswers askTerminal(bool& keyPressed);
 
 struct Drawing {
     Graphics graphics = Graphics::Symbols;
     bool anyColour = false; // for symbols, as the terminal answered
     bool answersLate = false; // asked, and the device attributes have not come yet
+    bool keyPressed = false; // a key came while the terminal was asked: the picture is over
 };
 
 // The way to draw: the player's setting, else what the terminal answers (asked with the terminal

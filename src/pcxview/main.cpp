@@ -57,6 +57,9 @@ int main(int argc, char** argv)
         return 1;
     }
     const Drawing drawing = findDrawing(setting);
+    // A key in the moment the terminal was asked ends the picture as any key does, unseen.
+    if (drawing.keyPressed)
+        return 0;
     drawPicture(*decoded.picture, drawing);
     const WaitEnd end
         = waitForKeyOrTime(std::chrono::seconds(*seconds), *decoded.picture, drawing, hold);

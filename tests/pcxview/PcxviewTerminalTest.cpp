@@ -297,7 +297,9 @@ TEST_F(PcxviewTerminalTest, DrawsTheWayTheTerminalAnswersOrThePlayerChooses)
         { "says so in COLORTERM", { { "COLORTERM", "truecolor" } }, { plainTerminal }, true,
             Drawn::AnyColourSymbols },
         { "never answers", {}, {}, true, Drawn::Symbols },
-        { "answers garbage", {}, { "\x1b[?6\x01junk\x1b_Gi=31;O" }, true, Drawn::Symbols },
+        // Garbage outside an answer cannot be told from typing, and a key ends the picture.
+        { "answers garbage in a string it never ends", {}, { "\x1b_Gi=31;O\x01junk\x1b[?6" }, true,
+            Drawn::Symbols },
         { "answers too late", {}, { sixelTerminal, 1s }, true, Drawn::Symbols },
         { "named for sixel, answers without", { { "TERM", "mlterm" } }, { plainTerminal }, true,
             Drawn::Symbols },
@@ -364,6 +366,29 @@ TEST_F(PcxviewTerminalTest, DrawsTheWayTheTerminalAnswersOrThePlayerChooses)
         EXPECT_FALSE(viewer.waitForExit(Clock::now() + 200ms)) << "ended without a key";
         viewer.press("x");
         EXPECT_EQ(viewer.waitForExit(Clock::now() + 5s), 0);
+        EXPECT_EQ(viewer.leftUnread(), "");
+    }
+}
+
+// A key pressed at once, while the viewer asks the terminal what it draws, ends the picture as
+// any other key does: two quick presses skip two pictures.
+TEST_F(PcxviewTerminalTest, AKeyWhileTheTerminalIsAskedEndsThePicture)
+{
+    struct Case {
+        const char* name;
+        const char* input; // from the terminal as soon as it is asked
+    };
+    const Case cases[] = {
+        { "a key, then the answer", "x\x1b[?62;22c" },
+        { "the answer, then a key", "\x1b[?62;22cx" },
+        { "an arrow key, then the answer", "\x1b[A\x1b[?62;22c" },
+        { "a key from a terminal that never answers", "x" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewerOnTerminal viewer(picturePath.string(), "1000000", {}, { c.input });
+        ASSERT_TRUE(viewer.started());
+        EXPECT_EQ(viewer.waitForExit(Clock::now() + 10s), 0) << "the key was lost";
         EXPECT_EQ(viewer.leftUnread(), "");
     }
 }
