@@ -1,6 +1,9 @@
 #include "season/YearEnd.h"
 
+#include "console/NumberFormat.h"
 #include "game/RivalTeams.h"
+#include "i18n/Translate.h"
+#include "season/TextLines.h"
 #include "season/ValueLine.h"
 
 #include <array>
@@ -38,36 +41,36 @@ void showStatistics(Console& console, const GameState& state)
 {
     console.clear();
     console.setColour(Colour::LightGreen, Colour::Black);
-    console.print("   VUOSI");
-    console.printNumber(state.year);
-    console.printLine("ON VIERÄHTÄNYT. TÄSSÄPÄ TULOKSIA:");
+    console.printLine(tr("   VUOSI{year}ON VIERÄHTÄNYT. TÄSSÄPÄ TULOKSIA:",
+        { { "year", formatNumber(state.year) } }));
     console.setColour(Colour::LightGrey, Colour::Black);
-    console.printLine(
-        " Tallisi nimi on " + state.teamName + " ja sun nimi on " + state.managerName + ".");
+    console.printLine(tr(" Tallisi nimi on {team} ja sun nimi on {manager}.",
+        { { "team", state.teamName }, { "manager", state.managerName } }));
     console.setColour(Colour::LightCyan, Colour::Black);
-    console.printLine(" HETKELLISET TILASTOT:");
+    console.printLine(tr(" HETKELLISET TILASTOT:"));
     console.printLine();
 
     console.setColour(Colour::LightMagenta, Colour::Black);
-    printValueLine(console, " Pisteitä......................", state.points);
-    printValueLine(console, " Kokemusaste...................", state.experience);
-    printValueLine(console, " Keskimääräinen voima..........", state.teamStrength);
-    printValueLine(console, " Kilpailuja....................", state.races);
-    printValueLine(console, " Kilpailuvoittoja..............", state.raceWins);
-    printValueLine(console, " Laskuja.......................", state.invoicesReceived);
-    printValueLine(console, " Innostus......................", state.enthusiasm);
-    printValueLine(console, " Tapaturmia....................", state.accidents);
-    printValueLine(console, " Kuskeja palkattuna............", state.drivers);
-    printValueLine(console, " Autoja........................", state.cars);
-    printValueLine(console, " Fanikirjeitä tullut...........", state.fanLetters);
+    printValueLine(console, tr(" Pisteitä......................"), state.points);
+    printValueLine(console, tr(" Kokemusaste..................."), state.experience);
+    printValueLine(console, tr(" Keskimääräinen voima.........."), state.teamStrength);
+    printValueLine(console, tr(" Kilpailuja...................."), state.races);
+    printValueLine(console, tr(" Kilpailuvoittoja.............."), state.raceWins);
+    printValueLine(console, tr(" Laskuja......................."), state.invoicesReceived);
+    printValueLine(console, tr(" Innostus......................"), state.enthusiasm);
+    printValueLine(console, tr(" Tapaturmia...................."), state.accidents);
+    printValueLine(console, tr(" Kuskeja palkattuna............"), state.drivers);
+    printValueLine(console, tr(" Autoja........................"), state.cars);
+    printValueLine(console, tr(" Fanikirjeitä tullut..........."), state.fanLetters);
 
     console.setColour(Colour::Red, Colour::Black);
     console.printLine();
     console.printLine();
-    console.printLine(" Kaikilla talleilla on juuri tällä hetkellä varmasti kuset housuissa.");
-    console.printLine(" Fanit ja managerit odottevat tätä hetkeä sairaasti. Kohta Suomen Mes-");
-    console.printLine(" tari julkistetaan sanomalehdille ja uutistoimistoille...");
-    console.printLine("                  Pröss a keu tu continuu....");
+    printLines(console,
+        tr(" Kaikilla talleilla on juuri tällä hetkellä varmasti kuset housuissa.\n"
+           " Fanit ja managerit odottevat tätä hetkeä sairaasti. Kohta Suomen Mes-\n"
+           " tari julkistetaan sanomalehdille ja uutistoimistoille..."));
+    console.printLine(tr("                  Pröss a keu tu continuu...."));
     console.waitKey();
 }
 
@@ -99,44 +102,43 @@ void showBestTeams(
 {
     console.clear();
     console.setColour(Colour::LightGreen, Colour::Black);
-    console.print("  VUODEN");
-    console.printNumber(state.year);
-    console.printLine("PARHAIMMAT TALLIT :");
+    console.printLine(
+        tr("  VUODEN{year}PARHAIMMAT TALLIT :", { { "year", formatNumber(state.year) } }));
 
     console.setColour(Colour::Yellow, Colour::Black);
     console.printLine();
     console.printLine();
-    console.printLine("        Ja Suomen mestari talli on " + ranking[0].name + " !!! Bravo !!!!");
-    console.print("      Talli voitti mestaruuden pisteillä ");
-    console.printNumber(ranking[0].points);
-    console.printLine("!!!");
+    printLines(console,
+        tr("        Ja Suomen mestari talli on {team} !!! Bravo !!!!\n"
+           "      Talli voitti mestaruuden pisteillä {points}!!!",
+            { { "team", ranking[0].name }, { "points", formatNumber(ranking[0].points) } }));
 
     console.setColour(Colour::LightGrey, Colour::Black);
     console.printLine();
-    console.printLine("       Hopealle tulee huima " + ranking[1].name + " !! Onneksi olkoon !");
-    console.print("          Heidän tallinsa pisteet olivat hurjat ");
-    console.printNumber(ranking[1].points);
-    console.printLine("!");
+    printLines(console,
+        tr("       Hopealle tulee huima {team} !! Onneksi olkoon !\n"
+           "          Heidän tallinsa pisteet olivat hurjat {points}!",
+            { { "team", ranking[1].name }, { "points", formatNumber(ranking[1].points) } }));
 
     console.setColour(Colour::Brown, Colour::Black);
     console.printLine();
-    console.printLine("       Ja pronssille läähätti vaatimaton " + ranking[2].name + " !!!");
-    console.print("             Heillä oli kohtalaiset ");
-    console.printNumber(ranking[2].points);
-    console.printLine("pistettä !");
+    printLines(console,
+        tr("       Ja pronssille läähätti vaatimaton {team} !!!\n"
+           "             Heillä oli kohtalaiset {points}pistettä !",
+            { { "team", ranking[2].name }, { "points", formatNumber(ranking[2].points) } }));
 
     console.setColour(Colour::LightBlue, Colour::Black);
     console.printLine();
     console.printLine();
-    console.printLine("       Ja tämän vuoden huonoin talli oli ilmanmuuta "
-        + ranking[lastPlace - 1].name + "!!");
-    console.print("          Tällä tallilla oli kuvottavat ");
-    console.printNumber(ranking[lastPlace - 1].points);
-    console.printLine("pistettä !");
+    printLines(console,
+        tr("       Ja tämän vuoden huonoin talli oli ilmanmuuta {team}!!\n"
+           "          Tällä tallilla oli kuvottavat {points}pistettä !",
+            { { "team", ranking[lastPlace - 1].name },
+                { "points", formatNumber(ranking[lastPlace - 1].points) } }));
 
     console.setColour(Colour::LightGreen, Colour::Black);
     console.printLine();
-    console.printLine("                     ONNEA MESTAREILLE !!!!!");
+    console.printLine(tr("                     ONNEA MESTAREILLE !!!!!"));
     console.waitKey();
 }
 
@@ -145,45 +147,52 @@ void showDecemberNewspaper(
 {
     console.clear();
     console.setColour(Colour::LightGreen, Colour::Black);
-    console.print(" RALLI SANOMAT - Joulukuu");
-    console.printNumber(state.year);
-    console.printLine("  Hinta:5.00+ alv.");
+    console.printLine(tr(" RALLI SANOMAT - Joulukuu{year}  Hinta:5.00+ alv.",
+        { { "year", formatNumber(state.year) } }));
     console.printLine();
     console.setColour(Colour::LightGrey, Colour::Black);
 
     state.money += championshipPrize(ranking, state.teamListName);
 
-    console.print("Nyt on taas Suomen Mestaruus vuodelta");
-    console.printNumber(state.year);
-    console.printLine("selvä.");
-    console.printLine("Tämän joulun kisat sujuivat tavalliseen tapaan, hyvissä merkeissä, paitsi");
-    console.printLine("tallien osalta tämä joulunaika on aikamoista kisailua. No alla tuloksia.");
+    printLines(console,
+        tr("Nyt on taas Suomen Mestaruus vuodelta{year}selvä.\n"
+           "Tämän joulun kisat sujuivat tavalliseen tapaan, hyvissä merkeissä, paitsi\n"
+           "tallien osalta tämä joulunaika on aikamoista kisailua. No alla tuloksia.",
+            { { "year", formatNumber(state.year) } }));
 
-    const auto nameAt = [&ranking](std::size_t place) { return ranking[place - 1].name; };
-    console.printLine(nameAt(1) + " nettoaa mestaruudestaan 3000000 markkaa puhtaana käteen !");
-    console.printLine(nameAt(2) + " nettoaa 2. sijastaan 1,5 miljoonaa markkaa !!!");
-    console.printLine(nameAt(3) + " nettoaa 3. sijastaan vain 500000 markkaa !!!");
-    console.printLine(nameAt(lastPlace) + " sai vuoden huonoimman tallin tittelin ja 10000 mk !!");
-    console.printLine(
-        nameAt(lastPlace) + " saa uuden, rikkaamman sponsorin ! He yrittävät nousua !!!");
-    console.printLine(nameAt(19) + " menettää paljon suruissaan olevia kuskeja.");
-    console.printLine(nameAt(4) + " on tyytyväinen neljänteen sijaansa.");
-    console.printLine(nameAt(8) + " palkkaa ensi vuodeksi lisää kuskeja.");
-    console.printLine(nameAt(9) + " toivoo itselleen parempaa manageria.");
-    console.printLine(nameAt(2) + " ilkkuu alemmille sijoille sijoittuneita !!!");
+    struct TeamLine {
+        std::size_t place;
+        std::string_view text;
+    };
+    static constexpr TeamLine teamLines[] = {
+        { 1, N_("{team} nettoaa mestaruudestaan 3000000 markkaa puhtaana käteen !") },
+        { 2, N_("{team} nettoaa 2. sijastaan 1,5 miljoonaa markkaa !!!") },
+        { 3, N_("{team} nettoaa 3. sijastaan vain 500000 markkaa !!!") },
+        { lastPlace, N_("{team} sai vuoden huonoimman tallin tittelin ja 10000 mk !!") },
+        { lastPlace, N_("{team} saa uuden, rikkaamman sponsorin ! He yrittävät nousua !!!") },
+        { 19, N_("{team} menettää paljon suruissaan olevia kuskeja.") },
+        { 4, N_("{team} on tyytyväinen neljänteen sijaansa.") },
+        { 8, N_("{team} palkkaa ensi vuodeksi lisää kuskeja.") },
+        { 9, N_("{team} toivoo itselleen parempaa manageria.") },
+        { 2, N_("{team} ilkkuu alemmille sijoille sijoittuneita !!!") },
+    };
+    for (const TeamLine& line : teamLines)
+        console.printLine(tr(line.text, { { "team", ranking[line.place - 1].name } }));
     // Each half of the paper waits for a key and takes it: a key left unread would end the next
     // wait at once and then turn up as typed text in the main menu's answer.
     console.waitKey();
 
-    console.printLine("Kaikkien tallejen pisteet nollataan.");
+    console.printLine(tr("Kaikkien tallejen pisteet nollataan."));
     const std::string_view team
         = drawFrom(random, std::span(rivalTeams).first<managerChangeTeamCount>()).managerChangeName;
-    console.printLine(std::string(team) + " hankkii uuden managerin.");
-    console.printLine("Entinen " + std::string(team) + ":n manageri oli liian ahne.");
-    console.printLine("Monet tallit palkkaavat uusia jäseniä ja potkivat vanhoja pois.");
-    console.printLine("Suurin osa talleista on tyytyväinen saavutuksiinsa.");
-    console.printLine("Mutta silti lähes kaikki tallit haluavat parantaa sijojaan.");
-    console.printLine("Hyvää uutta vuotta täältä Ralli Sanomistakin !!!");
+    printLines(console,
+        tr("{team} hankkii uuden managerin.\n"
+           "Entinen {team}:n manageri oli liian ahne.",
+            { { "team", team } }));
+    console.printLine(tr("Monet tallit palkkaavat uusia jäseniä ja potkivat vanhoja pois."));
+    console.printLine(tr("Suurin osa talleista on tyytyväinen saavutuksiinsa."));
+    console.printLine(tr("Mutta silti lähes kaikki tallit haluavat parantaa sijojaan."));
+    console.printLine(tr("Hyvää uutta vuotta täältä Ralli Sanomistakin !!!"));
     console.waitKey();
 }
 
