@@ -19,13 +19,6 @@ void appendUtf8(std::string& text, char32_t c)
     }
 }
 
-std::string encodeUtf8(char32_t character)
-{
-    std::string text;
-    appendUtf8(text, character);
-    return text;
-}
-
 std::optional<char32_t> Utf8Decoder::feed(unsigned char byte)
 {
     if (remaining > 0) {

@@ -5,7 +5,6 @@
 #include <string_view>
 
 void appendUtf8(std::string& text, char32_t character);
-std::string encodeUtf8(char32_t character);
 
 // Decodes UTF-8, dropping every byte that does not belong to a valid, shortest-form sequence.
 std::u32string decodeUtf8(std::string_view text);

@@ -160,12 +160,6 @@ std::string Console::readOneLine(std::string_view prompt, Mark mark)
     }
 }
 
-std::optional<Key> Console::readKey()
-{
-    present(false);
-    return backend.takeKey();
-}
-
 Key Console::waitKey()
 {
     present(false);
@@ -194,12 +188,6 @@ void Console::pause(int seconds)
 {
     present(false);
     backend.waitForKey(std::chrono::seconds(seconds));
-}
-
-void Console::pause()
-{
-    present(false);
-    backend.waitForKey(std::nullopt);
 }
 
 bool Console::showPicture(std::string_view file, int seconds)

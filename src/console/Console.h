@@ -43,8 +43,6 @@ public:
     // bottom row.
     std::string readLine(std::string_view prompt, Mark mark = Mark::None);
 
-    // The key pressed since the last read, taken; nothing at once if there is none.
-    std::optional<Key> readKey();
     // Waits for any key and takes it.
     Key waitKey();
     // Waits for "k" (true) or "e" (false), the answer to a K/E question ("y" or "n" in
@@ -52,7 +50,6 @@ public:
     bool waitYes();
     // Waits for a key, or until the seconds have passed; the key stays unread.
     void pause(int seconds);
-    void pause();
 
     // Shows a picture of the game's for the given number of seconds or until a key.
     bool showPicture(std::string_view file, int seconds);

@@ -22,9 +22,6 @@ struct TerminalSequences {
     bool backgroundErase = false; // bce: an erase fills with the current background
     bool autoMargins = false; // am: printing in the last column wraps...
     bool wrapGlitch = false; // xenl: ...but only at the next character
-
-    // What an xterm-like terminal of `colours` colours has; for tests.
-    static TerminalSequences ansi(int colours, bool backgroundErase = true);
 };
 
 // Draws the game's screen on a terminal by sending only what differs from what the terminal

@@ -83,8 +83,11 @@ std::string keyName(const Key& key)
     case Key::Kind::Character:
         break;
     }
-    if (isShowable(key.character))
-        return encodeUtf8(key.character);
+    if (isShowable(key.character)) {
+        std::string text;
+        appendUtf8(text, key.character);
+        return text;
+    }
     std::ostringstream out;
     out << "<U+" << std::hex << std::uppercase << static_cast<unsigned>(key.character) << ">";
     return out.str();

@@ -167,9 +167,8 @@ TEST_F(ConsoleTest, PauseLeavesTheKeyUnread)
 {
     backend.pressKeys("x");
     console.pause(1);
-    console.pause();
-    EXPECT_EQ(console.readKey(), Key::text(U'x'));
-    EXPECT_EQ(console.readKey(), std::nullopt);
+    EXPECT_EQ(backend.takeKey(), Key::text(U'x'));
+    EXPECT_EQ(backend.takeKey(), std::nullopt);
 }
 
 TEST_F(ConsoleTest, TimedPauseWithoutKeyTimesOut)

@@ -1,4 +1,5 @@
 #include "console/TerminalPainter.h"
+#include "support/AnsiSequences.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -108,7 +109,7 @@ TEST(TerminalPainter, EachCharacterGetsItsOwnLook)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TerminalPainter painter(TerminalSequences::ansi(c.colours), c.depth);
+        TerminalPainter painter(ansiSequences(c.colours), c.depth);
         painter.cleared(TerminalColour { 7, 0 });
         Screen screen;
         screen.cell(1, 1) = Cell { U'x', c.firstForeground, c.firstBackground };
@@ -144,7 +145,7 @@ TEST(TerminalPainter, ErasesOnlyWhereTheTerminalKeepsTheBackground)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TerminalPainter painter(TerminalSequences::ansi(256, c.backgroundErase), ColourDepth::Full);
+        TerminalPainter painter(ansiSequences(256, c.backgroundErase), ColourDepth::Full);
         painter.setSize(screenRows, c.columns);
         painter.cleared(TerminalColour { 7, 0 });
         const std::string first = painter.paint(blueRows("Kurvimestari"));

@@ -8,10 +8,9 @@
 TEST(GuardedBackend, StopsAStepThatPollsForEverWithoutAKey)
 {
     GuardedBackend backend;
-    Console console { backend };
     EXPECT_THROW(
         for (;;) {
-            if (console.readKey())
+            if (backend.takeKey())
                 break;
         },
         GuardedBackend::Stuck);

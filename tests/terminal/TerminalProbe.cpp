@@ -76,7 +76,7 @@ int main(int argc, char** argv)
                 break;
             if (key.is(U'p')) {
                 console.pause(2);
-                printAt(console, 12, console.readKey() ? "tauko: näppäin" : "tauko: aika");
+                printAt(console, 12, terminal->takeKey() ? "tauko: näppäin" : "tauko: aika");
             }
             if (key.is(U'l')) {
                 // A hint drawn below the prompt in other colours leaves the pen in them.
