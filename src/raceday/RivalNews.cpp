@@ -53,7 +53,7 @@ void rivalProtestNews(Console& console, GameState& state, Random& random)
     printLines(console,
         tr("{team} protestoi teitä vastaan ja se menee läpi.\n"
            "Rahapussinne kevenee 10000 markalla. Joo....",
-            { { "team", team.newsShortName } }));
+            { { "team", tr(team.newsShortName) } }));
     state.money -= 10000;
     state.enthusiasm -= 5;
     state.points -= 3;
@@ -84,7 +84,7 @@ void courtCaseNews(Console& console, GameState& state, Random& random)
         tr("{suing} manageri {suingManager} on haastanut {sued} oikeuteen\n"
            "rahapetoksesta. {sued} manageri {suedManager} on huijannut\n"
            "pankkia katalasti. {sued} pisteet kevenevät 2 asteella.",
-            { { "suing", suing.newsShortName }, { "suingManager", suingManager },
+            { { "suing", tr(suing.newsShortName) }, { "suingManager", suingManager },
                 { "sued", tr(sued.newsGenitiveName) }, { "suedManager", suedManager } }));
 }
 

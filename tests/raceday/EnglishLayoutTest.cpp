@@ -41,6 +41,7 @@ std::vector<RaceDayCase> raceDayCases()
         { .name = "sponsor gift", .draws = newsDay({ 0 }) },
         { .name = "protest, longest short name", .draws = newsDay({ 1, 15 }) },
         { .name = "protest, shortest short name", .draws = newsDay({ 1, 1 }) },
+        { .name = "protest, an abbreviated name", .draws = newsDay({ 1, 5 }) },
         { .name = "HK's challenge", .draws = newsDay({ 2 }) },
         // The longest names wrap the court case's first line, in both languages.
         { .name = "court case, longest names", .draws = newsDay({ 3, 15, 7, 5, 1 }) },
