@@ -1,6 +1,7 @@
 #include "season/NewGame.h"
 
 #include "base/Utf8.h"
+#include "console/NumberFormat.h"
 #include "i18n/Translate.h"
 #include "season/TextLines.h"
 
@@ -231,14 +232,12 @@ Step offerKeptGame(Console& console, GameState& state, const KeptGame& kept)
     console.locate(23, 1);
     console.setColour(Colour::Yellow, Colour::Black);
     const MenuDay menuDay = firstMenuDay(*kept.game);
-    console.print(
-        " Kesken jäänyt peli: " + kept.game->managerName + ", " + kept.game->teamName + ", päivä");
-    console.printNumber(menuDay.day);
-    console.print("/");
-    console.printNumber(menuDay.year);
+    console.print(tr(" Kesken jäänyt peli: {manager}, {team}, päivä{day}/{year}",
+        { { "manager", kept.game->managerName }, { "team", kept.game->teamName },
+            { "day", formatNumber(menuDay.day) }, { "year", formatNumber(menuDay.year) } }));
     console.locate(24, 1);
     console.setColour(Colour::White, Colour::Black);
-    console.print(" Jatketaanko siitä mihin jäätiin ? (K/E) ");
+    console.print(tr(" Jatketaanko siitä mihin jäätiin ? (K/E) "));
     if (!console.waitYes()) {
         // A new game asks for a name over the credits as always, with the question gone.
         console.setColour(Colour::White, Colour::Black);

@@ -49,6 +49,25 @@ TEST(SeasonInEnglish, KeepsEveryScreensLayout)
                 backend.pressKeys(" ");
                 newGame(console, KeptGame {});
             } },
+        { "a kept game offered over the credits, and refused",
+            [](Console& console, RecordingBackend& backend) {
+                GameState kept = stateWithLongestNames();
+                kept.day = 5;
+                kept.year = 2025;
+                backend.pressKeys(" ");
+                if (newGame(console, KeptGame { kept, {} }) == Step::KeptGameOffer) {
+                    backend.pressKeys(trContext("no key", "e"));
+                    GameState state;
+                    offerKeptGame(console, state, KeptGame { kept, {} });
+                }
+                console.waitKey(); // Shows the credits with the question gone.
+            } },
+        { "a kept game that cannot be used, told below the credits",
+            [](Console& console, RecordingBackend& backend) {
+                backend.pressKeys(" ");
+                newGame(console, KeptGame { {}, keptGameProblem(tr("tiedosto on tyhjä")) });
+                console.waitKey();
+            } },
         { "name prompts at both ends of their room, team and difficulty asked twice, newspaper",
             [](Console& console, RecordingBackend& backend) {
                 // The credits stand behind the prompts.
