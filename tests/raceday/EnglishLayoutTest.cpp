@@ -1,6 +1,9 @@
 #include "app/StepLoop.h"
+#include "base/Utf8.h"
 #include "i18n/Translate.h"
+#include "raceday/FanLetter.h"
 #include "raceday/RaceRound.h"
+#include "support/LanguageScope.h"
 #include "support/LayoutCheck.h"
 #include "support/ScriptedRandom.h"
 
@@ -163,5 +166,43 @@ TEST(RaceDay, KeepsItsLayoutInEnglish)
                   EXPECT_EQ(random.left(), 0u);
               });
         EXPECT_EQ(differences, std::vector<std::string> {});
+    }
+}
+
+// A letter's parts are drawn over one another's ends: a text longer than its room is covered by
+// the next one, in the same colours, and the screens compared above would look alike.
+TEST(RaceDay, LetterTextsKeepToTheirRoomInEnglish)
+{
+    struct Case {
+        std::string name;
+        std::vector<std::string_view> texts;
+        int room; // up to the column before the next text
+    };
+    const auto pool = [](const auto& texts) {
+        return std::vector<std::string_view>(std::begin(texts), std::end(texts));
+    };
+    const Case cases[] = {
+        { "wish label", { "Mää haluisin " }, 12 },
+        { "signature label", { "Terveisin:           " }, 10 },
+        { "postscript label", { "PS.         " }, 3 },
+        { "greetings", pool(fanGreetings), 80 },
+        { "wishes", pool(fanWishes), 80 - 13 },
+        { "more wishes", pool(fanWishesMore), 80 - 13 },
+        { "opinions", pool(fanOpinions), 80 },
+        { "chatter", pool(fanChatter), 80 },
+        { "signatures", pool(fanSignatures), 80 - 11 },
+        { "postscripts", pool(fanPostscripts), 80 - 4 },
+    };
+    LanguageScope english(Language::English);
+    for (const Case& c : cases) {
+        for (const std::string_view finnish : c.texts) {
+            SCOPED_TRACE(c.name + ": " + std::string(finnish));
+            const std::string_view text = tr(finnish);
+            // Trailing spaces only blank what the next text then covers.
+            const std::size_t end = text.find_last_not_of(' ');
+            const std::string_view shown
+                = end == std::string_view::npos ? "" : text.substr(0, end + 1);
+            EXPECT_LE(static_cast<int>(characterCount(shown)), c.room);
+        }
     }
 }
