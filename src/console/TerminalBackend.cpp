@@ -411,11 +411,15 @@ bool TerminalBackend::runCommand(const std::vector<std::string>& arguments)
 bool TerminalBackend::waitForProgramOnTerminal(pid_t program)
 {
     for (;;) {
-        switch (waitForProgram(program, inputFd)) {
+        const ProgramWait wait = waitForProgram(program, inputFd);
+        switch (wait) {
         case ProgramWait::Succeeded:
-            return true;
         case ProgramWait::Failed:
-            return false;
+            // Told to end while stopped, the game may find the program ended before it runs
+            // again: the terminal is the shell's by now, and taking it back would stop the game.
+            if (givenBack)
+                throw InputClosed(128 + quitSignal());
+            return wait == ProgramWait::Succeeded;
         case ProgramWait::EndGame:
             // It may have been stopped in the middle of a sequence (CAN ends it), or in colour.
             if (!givenBack)
