@@ -442,13 +442,29 @@ WaitEnd waitForKeyOrTime(
             resized = 0;
             drawPicture(picture, drawing);
         }
+        // Held back from here until the wait begins, a signal always wakes it: one that came
+        // after the flags were looked at would otherwise wait unseen, a redraw with it.
+        sigset_t held, open;
+        sigemptyset(&held);
+        for (int signal : { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT })
+            sigaddset(&held, signal);
+        ::sigprocmask(SIG_BLOCK, &held, &open);
+        if (stopRequested || (suspended && ownJob) || continued || resized) {
+            ::sigprocmask(SIG_SETMASK, &open, nullptr);
+            continue;
+        }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
+        if (left.count() <= 0) {
+            ::sigprocmask(SIG_SETMASK, &open, nullptr);
             return WaitEnd::TimeOut;
-        // Long waits are taken an hour at a time, so the timeout always fits poll's int.
+        }
+        // Long waits are taken an hour at a time.
         const auto slice = std::min<std::chrono::milliseconds>(left, std::chrono::hours(1));
+        const timespec timeout { static_cast<time_t>(slice.count() / 1000),
+            static_cast<long>(slice.count() % 1000) * 1'000'000 };
         pollfd input { STDIN_FILENO, POLLIN, 0 };
-        const int ready = ::poll(&input, 1, int(slice.count()));
+        const int ready = ::ppoll(&input, 1, &timeout, &open);
+        ::sigprocmask(SIG_SETMASK, &open, nullptr);
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
