@@ -5,13 +5,19 @@ testing::AssertionResult failed(const PtySession& session, const std::string& wa
     std::string screen;
     for (int row = 1; row <= session.rows(); ++row)
         screen += session.rowText(row) + "\n";
-    return testing::AssertionFailure() << "no " << waitingFor << " on the screen:\n" << screen;
+    // What runs, and whether it is stopped, tells a hang from a slow machine.
+    std::string processes;
+    for (const PtySession::Process& process : session.sessionProcesses())
+        processes += std::string(1, process.state) + " " + process.commandLine + "\n";
+    return testing::AssertionFailure() << "no " << waitingFor << " on the screen:\n"
+                                       << screen << "processes:\n"
+                                       << processes;
 }
 
 testing::AssertionResult playToMainMenu(PtySession& session, const std::string& team)
 {
     // The credits fill the screen down to row 22 and wait for a key.
-    if (!session.waitFor([&] { return !session.rowText(22).empty(); }, 10s))
+    if (!session.waitFor([&] { return !session.rowText(22).empty(); }))
         return failed(session, "credits");
     session.waitUntilQuiet();
     session.type(" ");

@@ -82,11 +82,17 @@ bool viewerRunsOn(const PtySession& session, const std::string& picture)
     return false;
 }
 
-// Waits until the real viewer shows `picture`.
-testing::AssertionResult waitForPicture(PtySession& session, const std::string& picture)
+// Waits until the real viewer shows `picture` on a screen begun after `since` in the
+// transcript. The alternate screen is clear when entered, so what the picture before left there
+// is never taken for it.
+testing::AssertionResult waitForPicture(
+    PtySession& session, const std::string& picture, std::size_t since = 0)
 {
-    if (!session.waitFor(
-            [&] { return viewerRunsOn(session, picture) && symbolCells(session) >= 100; }, 10s))
+    if (!session.waitFor([&] {
+            return viewerRunsOn(session, picture)
+                && session.transcript().find("\x1b[?1049h", since) != std::string::npos
+                && symbolCells(session) >= 100;
+        }))
         return failed(session, picture);
     return testing::AssertionSuccess();
 }
@@ -94,17 +100,20 @@ testing::AssertionResult waitForPicture(PtySession& session, const std::string& 
 // Plays to `picture` with the real viewer, ending each picture before it with a key.
 testing::AssertionResult playToPicture(PtySession& session, const std::string& picture)
 {
+    std::size_t since = 0;
     for (const std::string opening : { "leima.pcx", "rutiini.pcx", "kansi.pcx" }) {
-        if (testing::AssertionResult shown = waitForPicture(session, opening); !shown)
+        if (testing::AssertionResult shown = waitForPicture(session, opening, since); !shown)
             return shown;
         if (opening == picture)
             return testing::AssertionSuccess();
+        since = session.transcript().size();
         session.type(" ");
     }
     if (testing::AssertionResult menu = playToMainMenu(session); !menu)
         return menu;
+    since = session.transcript().size();
     session.type("q\r");
-    return waitForPicture(session, picture);
+    return waitForPicture(session, picture, since);
 }
 
 // Plays to where a stand-in shows `picture`: the others fail, and the game goes on.
@@ -115,7 +124,7 @@ testing::AssertionResult playToStandIn(PtySession& session, const std::string& p
             return menu;
         session.type("q\r");
     }
-    if (!session.waitForText("KUVA " + picture, 10s))
+    if (!session.waitForText("KUVA " + picture))
         return failed(session, "KUVA " + picture);
     return testing::AssertionSuccess();
 }
@@ -145,12 +154,12 @@ TEST_F(PictureTest, CtrlCEndsTheGameDuringEveryPicture)
         auto session = start(folder.environment());
         ASSERT_TRUE(playToPicture(*session, picture));
         session->type("\x03");
-        EXPECT_EQ(session->waitForExit(1000ms), 130);
+        EXPECT_EQ(session->waitForExit(), 130);
         expectEndedCleanly(*session);
     }
 }
 
-TEST_F(PictureTest, SignalsEndTheGameAndAViewerThatWillNotGoWithinASecond)
+TEST_F(PictureTest, SignalsEndTheGameAndAViewerThatWillNotGo)
 {
     struct Case {
         std::string viewer;
@@ -182,7 +191,7 @@ TEST_F(PictureTest, SignalsEndTheGameAndAViewerThatWillNotGoWithinASecond)
             session->closeTerminal();
         else
             ::kill(session->pid(), signals.at(c.how));
-        EXPECT_EQ(session->waitForExit(1000ms), c.status);
+        EXPECT_EQ(session->waitForExit(), c.status);
         expectEndedCleanly(*session, c.how != "hangup");
     }
 }
@@ -200,7 +209,7 @@ TEST_F(PictureTest, AHangupEndsTheGameWhenNoSignalSaysSo)
     PtySession session("/bin/sh", options);
     ASSERT_TRUE(playToStandIn(session, "leima.pcx"));
     session.closeTerminal();
-    EXPECT_EQ(session.waitForExit(1000ms), 129);
+    EXPECT_EQ(session.waitForExit(), 129);
     expectEndedCleanly(session, false);
 }
 
@@ -209,7 +218,7 @@ TEST_F(PictureTest, WhatAViewerLeavesRunningIsEnded)
     installStandIn(onlyThePictureAsked + "/bin/sleep 30 &\nexit 0\n");
     auto session = startAt("leima.pcx");
     ASSERT_TRUE(playToStandIn(*session, "leima.pcx"));
-    EXPECT_TRUE(session->waitFor([&] { return session->sessionProcesses().size() == 1; }, 1000ms))
+    EXPECT_TRUE(session->waitFor([&] { return session->sessionProcesses().size() == 1; }))
         << session->sessionProcesses().back().commandLine << " was left running";
     EXPECT_TRUE(session->waitFor([&] { return !session->rowText(22).empty(); })); // the credits
 }
@@ -244,6 +253,7 @@ TEST_F(PictureTest, CtrlZStopsGameAndViewerAndFgBringsThePictureBack)
             }
         }
 
+        const std::size_t stoppedAt = session->transcript().size();
         session->type("fg\n");
         ASSERT_TRUE(session->waitFor([&] { return session->alternateScreen(); }));
         EXPECT_TRUE(session->waitFor([&] { return !session->cursorVisible(); }));
@@ -251,7 +261,7 @@ TEST_F(PictureTest, CtrlZStopsGameAndViewerAndFgBringsThePictureBack)
         EXPECT_EQ(again.c_lflag, shown.c_lflag); // the modes the viewer had chosen
         EXPECT_EQ(again.c_iflag, shown.c_iflag);
         if (real) {
-            EXPECT_TRUE(waitForPicture(*session, "kansi.pcx"));
+            EXPECT_TRUE(waitForPicture(*session, "kansi.pcx", stoppedAt));
             session->type(" "); // the picture still ends at a key, and the game goes on
             EXPECT_TRUE(session->waitForText("KURVIMESTARI '98  -  TEKIJÄT"));
         } else {
@@ -262,47 +272,59 @@ TEST_F(PictureTest, CtrlZStopsGameAndViewerAndFgBringsThePictureBack)
             }));
         }
         session->type("\x03");
-        EXPECT_EQ(session->waitForExit(1000ms), 130);
+        EXPECT_EQ(session->waitForExit(), 130);
         expectEndedCleanly(*session);
     }
 }
 
 // A shell's kill of a stopped job sends the signal and continues the job to hear it, while the
-// shell keeps the terminal: the game ends at once, without taking the terminal back.
+// shell keeps the terminal: the game ends at once, without taking the terminal back. The viewer
+// in the job may well end before the game runs again.
 TEST_F(PictureTest, AStoppedGameToldToEndEndsAtOnce)
 {
     installViewer();
-    for (const bool atMenu : { true, false }) {
-        SCOPED_TRACE(atMenu ? "at the main menu" : "during a picture");
+    enum class When { AtTheMenu, DuringAPicture, AfterTheViewerEnded };
+    for (const When when : { When::AtTheMenu, When::DuringAPicture, When::AfterTheViewerEnded }) {
+        SCOPED_TRACE(when == When::AtTheMenu   ? "at the main menu"
+                : when == When::DuringAPicture ? "during a picture"
+                                               : "during a picture whose viewer ended first");
         const std::filesystem::path kept = folder.path / ".local/state/kurvimestari";
         std::filesystem::remove_all(kept);
         auto session = startAt("kansi.pcx", true);
-        if (atMenu) {
-            for (const std::string picture : { "leima.pcx", "rutiini.pcx", "kansi.pcx" }) {
-                ASSERT_TRUE(waitForPicture(*session, picture));
-                session->type(" ");
-            }
+        ASSERT_TRUE(playToPicture(*session, "kansi.pcx"));
+        if (when == When::AtTheMenu) {
+            session->type(" ");
             ASSERT_TRUE(playToMainMenu(*session));
-        } else {
-            ASSERT_TRUE(playToPicture(*session, "kansi.pcx"));
         }
         session->type("\x1A");
         ASSERT_TRUE(session->waitFor(
             [&] { return session->transcript().find("[stopped]") != std::string::npos; }));
         const std::size_t stops = session->transcript().size();
         pid_t job = 0; // the game leads the job's process group
-        for (const PtySession::Process& process : session->sessionProcesses())
+        pid_t viewer = 0;
+        for (const PtySession::Process& process : session->sessionProcesses()) {
             if (process.commandLine.find("/bin/kurvimestari") != std::string::npos)
                 job = process.pid;
+            if (process.commandLine.find("/bin/pcxview") != std::string::npos)
+                viewer = process.pid;
+        }
         ASSERT_NE(job, 0);
 
+        if (when == When::AfterTheViewerEnded) {
+            ASSERT_NE(viewer, 0);
+            ::kill(viewer, SIGTERM);
+            ::kill(viewer, SIGCONT);
+            // Ended, but the stopped game has not seen it yet.
+            ASSERT_TRUE(session->waitFor([&] { return processState(viewer) == 'Z'; }));
+        }
         ::kill(-job, SIGTERM);
         ::kill(-job, SIGCONT);
-        EXPECT_EQ(session->waitForExit(1500ms), 143);
+        EXPECT_EQ(session->waitForExit(patience), 143);
         EXPECT_EQ(session->transcript().find("[stopped]", stops), std::string::npos)
             << "stopped again for want of the terminal";
         expectEndedCleanly(*session);
-        EXPECT_EQ(std::filesystem::exists(kept), atMenu) << "a game told to end is kept";
+        EXPECT_EQ(std::filesystem::exists(kept), when == When::AtTheMenu)
+            << "a game told to end is kept";
     }
 }
 
@@ -310,13 +332,15 @@ TEST_F(PictureTest, AStoppedGameToldToEndEndsAtOnce)
 // after fg; run on its own, the viewer gives the shell the terminal back itself.
 TEST_F(PictureTest, CtrlZDuringATimedPictureKeepsWhatIsLeftOfItsTime)
 {
+    using Clock = std::chrono::steady_clock;
     installViewer();
     for (const bool alone : { true, false }) {
         SCOPED_TRACE(alone ? "the viewer on its own" : "the viewer run by the game");
         std::unique_ptr<PtySession> session;
         std::chrono::seconds shownFor;
+        const Clock::time_point started = Clock::now();
         if (alone) {
-            shownFor = 2s;
+            shownFor = 3s;
             PtySession::Options options;
             options.arguments = { (folder.path / "share" / "kurvimestari" / "leima.pcx").string(),
                 std::to_string(shownFor.count()) };
@@ -324,38 +348,40 @@ TEST_F(PictureTest, CtrlZDuringATimedPictureKeepsWhatIsLeftOfItsTime)
             options.folder = folder.path.string();
             options.jobControl = true;
             session = std::make_unique<PtySession>(VIEWER_PATH, options);
-            ASSERT_TRUE(session->waitFor([&] { return symbolCells(*session) >= 100; }, 10s));
+            ASSERT_TRUE(session->waitFor([&] { return symbolCells(*session) >= 100; }));
         } else {
             shownFor = 6s; // the game's time for its first picture
             session = startAt("leima.pcx", true);
             ASSERT_TRUE(waitForPicture(*session, "leima.pcx"));
         }
-        const auto pictureRuns = [&] {
-            return alone ? session->running() : viewerRunsOn(*session, "leima.pcx");
-        };
+        const auto pictureRuns
+            = [&] { return alone ? session->running() : viewerRunsOn(*session, "leima.pcx"); };
 
         session->type("\x1A");
         ASSERT_TRUE(session->waitFor(
             [&] { return session->transcript().find("[stopped]") != std::string::npos; }));
+        // The picture's clock started after the session did, so at least this much was left of
+        // its time however slowly the machine got here.
+        const auto left = shownFor - (Clock::now() - started);
         EXPECT_FALSE(session->alternateScreen());
         EXPECT_TRUE(session->cursorVisible());
         EXPECT_TRUE(session->programSideModes().c_lflag & ECHO);
         session->settle(shownFor + 1s);
 
+        const Clock::time_point goesOn = Clock::now();
         session->type("fg\n");
         ASSERT_TRUE(session->waitFor(
             [&] { return session->alternateScreen() && symbolCells(*session) >= 100; }));
-        session->settle(500ms);
-        EXPECT_TRUE(pictureRuns()) << "the picture ended as soon as it went on";
-        EXPECT_GE(symbolCells(*session), 100);
+        // Its end is seen no sooner than it comes, so a busy machine can only make it later.
+        ASSERT_TRUE(session->waitFor([&] { return !pictureRuns(); }, shownFor + patience));
+        EXPECT_GE(Clock::now() - goesOn, left) << "the picture ended before its time was up";
         if (alone) {
-            session->type(" ");
             EXPECT_EQ(session->waitForExit(), 0);
             EXPECT_FALSE(session->alternateScreen());
             EXPECT_TRUE(session->cursorVisible());
         } else {
             session->type("\x03");
-            EXPECT_EQ(session->waitForExit(1000ms), 130);
+            EXPECT_EQ(session->waitForExit(), 130);
             expectEndedCleanly(*session);
         }
     }

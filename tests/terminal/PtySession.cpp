@@ -181,6 +181,8 @@ bool PtySession::pump(std::chrono::milliseconds wait)
     char bytes[4096];
     for (;;) {
         const ssize_t count = ::read(master, bytes, sizeof bytes);
+        if (count < 0 && errno == EIO)
+            everyoneClosed = true;
         if (count <= 0)
             break;
         written.append(bytes, static_cast<std::size_t>(count));
@@ -281,7 +283,9 @@ std::optional<int> PtySession::waitForExit(std::chrono::milliseconds limit)
         endTicks = ticksOf(child); // still readable: the process is not reaped yet
         ::waitpid(child, &status, 0);
         reaped = true;
-        pump(0ms);
+        // What the program wrote last may still be on its way through the terminal: it has all
+        // come once no one holds the terminal's other side.
+        waitFor([&] { return everyoneClosed || master < 0; });
     }
     if (WIFSIGNALED(status))
         return 128 + WTERMSIG(status);
@@ -317,6 +321,13 @@ std::vector<PtySession::Process> PtySession::sessionProcesses() const
         found.push_back({ static_cast<pid_t>(std::stol(name)), state, commandLine });
     }
     return found;
+}
+
+char processState(pid_t pid)
+{
+    const std::string stat = procFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t end = stat.rfind(')');
+    return end == std::string::npos || end + 2 >= stat.size() ? 0 : stat[end + 2];
 }
 
 long PtySession::wakeUps() const

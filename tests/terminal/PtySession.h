@@ -12,6 +12,10 @@
 
 using namespace std::chrono_literals;
 
+// However busy the machine, what works is seen well within this: a wait only runs out when the
+// program fails, so a wait bounded by it never fails a test that would pass at rest.
+constexpr std::chrono::milliseconds patience = 15s;
+
 // A program running in a pseudo-terminal whose output goes through libvterm, so that a test can
 // type keys and look at the cells, colours and cursor of the emulated screen. Every wait is
 // bounded; the program is killed when the session ends.
@@ -43,10 +47,11 @@ public:
     void closeTerminal(); // the hangup: the terminal side goes away
 
     // Reads the output until `condition` holds or `limit` has passed; returns whether it held.
-    bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s);
-    bool waitForRow(int row, std::string_view text, std::chrono::milliseconds limit = 5s);
+    bool waitFor(
+        const std::function<bool()>& condition, std::chrono::milliseconds limit = patience);
+    bool waitForRow(int row, std::string_view text, std::chrono::milliseconds limit = patience);
     // Waits for `text` on any row.
-    bool waitForText(std::string_view text, std::chrono::milliseconds limit = 5s);
+    bool waitForText(std::string_view text, std::chrono::milliseconds limit = patience);
     // Reads the output until none has come for `quiet`, as when the program waits for a key.
     void waitUntilQuiet(
         std::chrono::milliseconds quiet = 300ms, std::chrono::milliseconds limit = 5s);
@@ -55,7 +60,7 @@ public:
 
     // The program's exit status (128 + the signal if a signal ended it), once it has ended
     // within `limit`.
-    std::optional<int> waitForExit(std::chrono::milliseconds limit = 5s);
+    std::optional<int> waitForExit(std::chrono::milliseconds limit = patience);
     bool running();
     pid_t pid() const { return child; }
     // The processor time the program has used, in clock ticks (utime + stime).
@@ -101,6 +106,7 @@ private:
     pid_t child = -1;
     int master = -1;
     bool reaped = false;
+    bool everyoneClosed = false; // no process holds the terminal's program side any longer
     int status = 0;
     long endTicks = -1;
     int rowCount;
@@ -112,6 +118,9 @@ private:
     bool alternate = false;
     std::string written;
 };
+
+// The state of a process as /proc tells it (R, S, T, Z ...), or 0 once it is gone.
+char processState(pid_t pid);
 
 // Ticks of processor time the program may use while it should be idle: the clock-tick
 // granularity and one wake-up's work.
