@@ -54,6 +54,37 @@ std::vector<pid_t> childProcesses()
     return children;
 }
 
+// Whether `program` ignores `signal`, as /proc tells.
+bool ignores(pid_t program, int signal)
+{
+    std::istringstream status(procFile("/proc/" + std::to_string(program) + "/status"));
+    for (std::string line; std::getline(status, line);)
+        if (startsWith(line, "SigIgn:"))
+            return ((std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1) != 0;
+    return false;
+}
+
+// Waits a while for the program to stop or end by itself; returns whether it did.
+bool stoppedOnItsOwn(pid_t program)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto givenUpAt = Clock::now() + std::chrono::seconds(2);
+    for (;;) {
+        siginfo_t info {};
+        if (::waitid(
+                P_PID, static_cast<id_t>(program), &info, WSTOPPED | WEXITED | WNOHANG | WNOWAIT)
+                == 0
+            && info.si_pid == program)
+            return true;
+        if (quitSignal() != 0 || Clock::now() >= givenUpAt)
+            return false;
+        // Its stop or end wakes us through SIGCHLD.
+        pollfd watched { signalWakeDescriptor(), POLLIN, 0 };
+        if (::poll(&watched, 1, 50) > 0)
+            drainSignalWakeUps();
+    }
+}
+
 } // namespace
 
 std::vector<std::string> programEnvironment()
@@ -124,7 +155,10 @@ ProgramWait waitForProgram(pid_t program, int terminal)
 
 bool stopProgram(pid_t program)
 {
-    ::kill(program, SIGSTOP);
+    // One that acts on Ctrl-Z itself (the viewer stops its clock) is given the time to stop on
+    // its own: stopped from outside first, it would never hear it.
+    if (ignores(program, SIGTSTP) || !stoppedOnItsOwn(program))
+        ::kill(program, SIGSTOP);
     siginfo_t info {};
     while (::waitid(P_PID, static_cast<id_t>(program), &info, WSTOPPED | WEXITED | WNOWAIT) < 0
         && errno == EINTR)

@@ -30,7 +30,8 @@ enum class ProgramWait {
 ProgramWait waitForProgram(pid_t program, int terminal);
 
 // Stops the program for sure, as it may ignore Ctrl-Z, and returns once it can no longer write;
-// false if it ended instead, or the game was told to end meanwhile.
+// false if it ended instead, or the game was told to end meanwhile. A program that acts on
+// Ctrl-Z is given a while to stop by itself first.
 bool stopProgram(pid_t program);
 // Lets a stopped program go on, drawing its screen again as after a change of size (which it
 // may well be).
