@@ -1,5 +1,8 @@
 #include "GamePlay.h"
 
+#include <algorithm>
+#include <cstdio>
+
 testing::AssertionResult failed(const PtySession& session, const std::string& waitingFor)
 {
     std::string screen;
@@ -11,7 +14,24 @@ testing::AssertionResult failed(const PtySession& session, const std::string& wa
         processes += std::string(1, process.state) + " " + process.commandLine + "\n";
     return testing::AssertionFailure() << "no " << waitingFor << " on the screen:\n"
                                        << screen << "processes:\n"
-                                       << processes;
+                                       << processes << lastSent(session);
+}
+
+std::string lastSent(const PtySession& session, std::size_t count)
+{
+    const std::string& sent = session.transcript();
+    std::string shown;
+    for (const char byte : sent.substr(sent.size() - std::min(count, sent.size()))) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code < 0x20 || code == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", code);
+            shown += escaped;
+        } else {
+            shown += byte;
+        }
+    }
+    return "last sent: " + shown;
 }
 
 testing::AssertionResult playToMainMenu(PtySession& session, const std::string& team)

@@ -8,6 +8,10 @@
 // A failure that shows the screen, for a wait that did not see `waitingFor`.
 testing::AssertionResult failed(const PtySession& session, const std::string& waitingFor);
 
+// The last bytes the program sent, control characters shown as \xNN: what a wrong end state
+// came from.
+std::string lastSent(const PtySession& session, std::size_t count = 200);
+
 // Plays from the credits to the first main menu, choosing `team`. The game is left waiting at
 // its prompt.
 testing::AssertionResult playToMainMenu(PtySession& session, const std::string& team = "2");

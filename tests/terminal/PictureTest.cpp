@@ -139,9 +139,9 @@ void expectEndedCleanly(PtySession& session, bool terminalLeft = true)
     const termios left = session.programSideModes();
     EXPECT_TRUE(left.c_lflag & ECHO);
     EXPECT_TRUE(left.c_lflag & ICANON);
-    EXPECT_FALSE(session.alternateScreen());
-    EXPECT_TRUE(session.cursorVisible());
-    EXPECT_TRUE(session.penIsDefault());
+    EXPECT_FALSE(session.alternateScreen()) << lastSent(session);
+    EXPECT_TRUE(session.cursorVisible()) << lastSent(session);
+    EXPECT_TRUE(session.penIsDefault()) << lastSent(session);
 }
 
 } // namespace
@@ -313,9 +313,12 @@ TEST_F(PictureTest, AStoppedGameToldToEndEndsAtOnce)
         if (when == When::AfterTheViewerEnded) {
             ASSERT_NE(viewer, 0);
             ::kill(viewer, SIGTERM);
-            ::kill(viewer, SIGCONT);
-            // Ended, but the stopped game has not seen it yet.
-            ASSERT_TRUE(session->waitFor([&] { return processState(viewer) == 'Z'; }));
+            // Ended, but the stopped game has not seen it yet. A viewer continued in the middle
+            // of its own Ctrl-Z stops once more, so it is continued until it has ended.
+            ASSERT_TRUE(session->waitFor([&] {
+                ::kill(viewer, SIGCONT);
+                return processState(viewer) == 'Z';
+            }));
         }
         ::kill(-job, SIGTERM);
         ::kill(-job, SIGCONT);
