@@ -1,0 +1,378 @@
+#include "CostModel.h"
+
+#include "base/Utf8.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+#include <string_view>
+#include <vector>
+
+bool isBlank(const Shown& cell)
+{
+    return cell.character == U' ' && !cell.look.reverse;
+}
+
+// Blanks look the same whatever their foreground.
+bool looksSame(const Shown& a, const Shown& b)
+{
+    if (isBlank(a) && isBlank(b))
+        return a.look.background == b.look.background;
+    return a.character == b.character && a.look == b.look;
+}
+
+ShownScreen shownScreen(const Screen& screen, ColourDepth depth, bool dim)
+{
+    static std::array<std::optional<std::array<Look, colourCount * colourCount>>, 8> known;
+    std::optional<std::array<Look, colourCount* colourCount>>& cached
+        = known[static_cast<std::size_t>(depth) * 2 + dim];
+    if (!cached) {
+        std::array<Look, colourCount * colourCount> looks;
+        for (int foreground = 0; foreground < colourCount; ++foreground)
+            for (int background = 0; background < colourCount; ++background) {
+                const TerminalColour colour = terminalColour(
+                    static_cast<Colour>(foreground), static_cast<Colour>(background), depth);
+                looks[static_cast<std::size_t>(foreground * colourCount + background)]
+                    = { colour.foreground, colour.background, colour.bold, colour.dim && dim,
+                          colour.reverse };
+            }
+        cached = looks;
+    }
+    const auto& looks = *cached;
+    ShownScreen shown;
+    for (int r = 1; r <= screenRows; ++r)
+        for (int c = 1; c <= screenColumns; ++c) {
+            const Cell& cell = screen.cell(r, c);
+            shown[static_cast<std::size_t>((r - 1) * screenColumns + c - 1)] = { cell.character,
+                looks[static_cast<std::size_t>(static_cast<int>(cell.foreground) * colourCount
+                    + static_cast<int>(cell.background))] };
+        }
+    return shown;
+}
+
+namespace {
+
+int lengthOf(const char* text)
+{
+    if (!text || text == reinterpret_cast<const char*>(-1))
+        return unusable;
+    std::string_view view(text);
+    int length = 0;
+    for (std::size_t i = 0; i < view.size(); ++i) {
+        if (view.compare(i, 2, "$<") == 0) { // padding, which these terminals do not need
+            i = view.find('>', i);
+            if (i == std::string_view::npos)
+                break;
+            continue;
+        }
+        ++length;
+    }
+    return length;
+}
+
+const char* capability(const char* name)
+{
+    return tigetstr(const_cast<char*>(name));
+}
+
+bool has(const char* text)
+{
+    return text && text != reinterpret_cast<const char*>(-1);
+}
+
+int withParameter(const char* name, int value)
+{
+    const char* text = capability(name);
+    return has(text) ? lengthOf(tiparm(text, value)) : unusable;
+}
+
+std::string sgrParameters(const char* name, int colour)
+{
+    const char* text = capability(name);
+    if (!has(text))
+        return {};
+    std::string sequence = tiparm(text, colour);
+    if (sequence.size() < 4 || sequence.compare(0, 2, "\x1b[") != 0 || sequence.back() != 'm')
+        return {};
+    return sequence.substr(2, sequence.size() - 3);
+}
+
+} // namespace
+
+std::optional<Capabilities> readCapabilities(const std::string& term, int fd)
+{
+    int error = 0;
+    if (setupterm(term.c_str(), fd, &error) != OK)
+        return std::nullopt;
+    Capabilities caps;
+    caps.depth = colourDepthFor(std::max(tigetnum(const_cast<char*>("colors")), 0));
+    caps.bce = tigetflag(const_cast<char*>("bce")) > 0;
+    // Dim with colours, where the type cannot show it, is left out.
+    caps.dimWithColour = !(caps.depth != ColourDepth::Monochrome
+        && tigetnum(const_cast<char*>("ncv")) > 0 && (tigetnum(const_cast<char*>("ncv")) & 16));
+    for (int r = 0; r < screenRows; ++r)
+        for (int c = 0; c < screenColumns; ++c) {
+            const char* cup = capability("cup");
+            caps.cup[static_cast<std::size_t>(r * screenColumns + c)]
+                = has(cup) ? lengthOf(tiparm(cup, r, c)) : unusable;
+        }
+    for (int n = 1; n <= screenColumns; ++n) {
+        caps.hpa[static_cast<std::size_t>(n)] = withParameter("hpa", n - 1);
+        caps.cuf[static_cast<std::size_t>(n)] = withParameter("cuf", n);
+        caps.cub[static_cast<std::size_t>(n)] = withParameter("cub", n);
+    }
+    for (int n = 1; n <= screenRows; ++n) {
+        caps.vpa[static_cast<std::size_t>(n)] = withParameter("vpa", n - 1);
+        caps.cud[static_cast<std::size_t>(n)] = withParameter("cud", n);
+        caps.cuu[static_cast<std::size_t>(n)] = withParameter("cuu", n);
+    }
+    caps.cuf1 = lengthOf(capability("cuf1"));
+    caps.cub1 = lengthOf(capability("cub1"));
+    // A newline may come out as CR LF, so it is no move down.
+    const char* cud1 = capability("cud1");
+    caps.cud1 = has(cud1) && std::string_view(cud1) != "\n" ? lengthOf(cud1) : unusable;
+    caps.cuu1 = lengthOf(capability("cuu1"));
+    caps.cr = lengthOf(capability("cr"));
+    caps.home = lengthOf(capability("home"));
+    caps.el = lengthOf(capability("el"));
+    caps.clear = lengthOf(capability("clear"));
+    caps.civis = has(capability("civis")) ? lengthOf(capability("civis")) : 0;
+    caps.cnorm = has(capability("cnorm")) ? lengthOf(capability("cnorm")) : 0;
+    for (int colour = 0; colour < 256; ++colour) {
+        caps.foreground[static_cast<std::size_t>(colour)] = sgrParameters("setaf", colour);
+        caps.background[static_cast<std::size_t>(colour)] = sgrParameters("setab", colour);
+    }
+    del_curterm(cur_term);
+    cur_term = nullptr;
+    return caps;
+}
+
+namespace {
+
+int vertical(const Capabilities& caps, int from, int to)
+{
+    if (from == to)
+        return 0;
+    const int n = std::abs(to - from);
+    const int vpa = caps.vpa[static_cast<std::size_t>(to)];
+    if (to > from)
+        return std::min({ vpa, caps.cud[static_cast<std::size_t>(n)], n * caps.cud1 });
+    return std::min({ vpa, caps.cuu[static_cast<std::size_t>(n)], n * caps.cuu1 });
+}
+
+int horizontal(const Capabilities& caps, int from, int to)
+{
+    if (from == to)
+        return 0;
+    const int n = std::abs(to - from);
+    int best = std::min(caps.hpa[static_cast<std::size_t>(to)],
+        caps.cr
+            + (to > 1 ? std::min(caps.cuf[static_cast<std::size_t>(to - 1)], (to - 1) * caps.cuf1)
+                      : 0));
+    if (to > from)
+        return std::min({ best, caps.cuf[static_cast<std::size_t>(n)], n * caps.cuf1 });
+    return std::min({ best, caps.cub[static_cast<std::size_t>(n)], n * caps.cub1 });
+}
+
+} // namespace
+
+int moveCost(const Capabilities& caps, const std::optional<Position>& from, Position to)
+{
+    if (from == to)
+        return 0;
+    int best = caps.cup[static_cast<std::size_t>((to.row - 1) * screenColumns + to.column - 1)];
+    if (to == Position { 1, 1 })
+        best = std::min(best, caps.home);
+    if (from)
+        best = std::min(
+            best, vertical(caps, from->row, to.row) + horizontal(caps, from->column, to.column));
+    return best;
+}
+
+// One SGR sequence from the pen to `wanted`; a blank needs only its background.
+int colourCost(const Capabilities& caps, std::optional<Look>& pen, Look wanted, bool blank)
+{
+    if (blank && pen) {
+        Look kept = *pen;
+        kept.background = wanted.background;
+        kept.reverse = wanted.reverse;
+        wanted = kept;
+    }
+    if (pen == wanted)
+        return 0;
+    const bool reset = !pen || (pen->bold && !wanted.bold) || (pen->dim && !wanted.dim)
+        || (pen->reverse && !wanted.reverse);
+    std::vector<std::string> parts;
+    if (reset)
+        parts.push_back("0");
+    const Look from = reset ? Look {} : *pen;
+    if (wanted.bold && !from.bold)
+        parts.push_back("1");
+    if (wanted.dim && !from.dim)
+        parts.push_back("2");
+    if (wanted.reverse && !from.reverse)
+        parts.push_back("7");
+    if (wanted.foreground >= 0 && wanted.foreground != from.foreground)
+        parts.push_back(caps.foreground[static_cast<std::size_t>(wanted.foreground)]);
+    if (wanted.background >= 0 && wanted.background != from.background)
+        parts.push_back(caps.background[static_cast<std::size_t>(wanted.background)]);
+    int cost = 3 + static_cast<int>(parts.size()) - 1;
+    for (const std::string& part : parts)
+        cost += static_cast<int>(part.size());
+    pen = wanted;
+    return cost;
+}
+
+int textCost(char32_t character)
+{
+    std::string bytes;
+    appendUtf8(bytes, character);
+    return static_cast<int>(bytes.size());
+}
+
+const Shown& cellOf(const ShownScreen& cells, int row, int column)
+{
+    return cells[static_cast<std::size_t>((row - 1) * screenColumns + column - 1)];
+}
+
+namespace {
+
+bool printsWithPen(const Shown& cell, const std::optional<Look>& pen)
+{
+    if (!pen)
+        return false;
+    if (isBlank(cell))
+        return pen->background == cell.look.background && !pen->reverse;
+    return *pen == cell.look;
+}
+
+// Draws the changed cells of one row, and erases from `eraseFrom` on if that is within the row.
+int rowCost(const Capabilities& caps, ModelTerminal& term, const ShownScreen& wanted, int row,
+    int eraseFrom)
+{
+    int cost = 0;
+    for (int column = 1; column < eraseFrom; ++column) {
+        const Shown& cell = cellOf(wanted, row, column);
+        if (looksSame(cellOf(term.cells, row, column), cell))
+            continue;
+        int move = moveCost(caps, term.cursor, { row, column });
+        if (term.cursor && term.cursor->row == row && term.cursor->column < column) {
+            int reprint = 0;
+            for (int gap = term.cursor->column; gap < column && reprint < move; ++gap) {
+                const Shown& between = cellOf(wanted, row, gap);
+                reprint = printsWithPen(between, term.pen) ? reprint + textCost(between.character)
+                                                           : unusable;
+            }
+            move = std::min(move, reprint);
+        }
+        cost += move + colourCost(caps, term.pen, cell.look, isBlank(cell))
+            + textCost(cell.character);
+        term.cells[static_cast<std::size_t>((row - 1) * screenColumns + column - 1)] = cell;
+        term.cursor
+            = column < screenColumns ? std::optional(Position { row, column + 1 }) : std::nullopt;
+    }
+    if (eraseFrom <= screenColumns) {
+        const Shown& blank = cellOf(wanted, row, eraseFrom);
+        cost += moveCost(caps, term.cursor, { row, eraseFrom })
+            + colourCost(caps, term.pen, blank.look, true) + caps.el;
+        term.cursor = Position { row, eraseFrom };
+        for (int column = eraseFrom; column <= screenColumns; ++column)
+            term.cells[static_cast<std::size_t>((row - 1) * screenColumns + column - 1)] = blank;
+    }
+    return cost;
+}
+
+} // namespace
+
+// Drawing the changes of `screen` over what `term` shows.
+int changeCost(const Capabilities& caps, ModelTerminal& term, const Screen& screen)
+{
+    const ShownScreen wanted = shownScreen(screen, caps.depth, caps.dimWithColour);
+    // Without bce an erase leaves the terminal's own background, which only monochrome uses.
+    const bool canErase = caps.el < unusable && (caps.bce || caps.depth == ColourDepth::Monochrome);
+    int cost = 0;
+    for (int row = 1; row <= screenRows; ++row) {
+        int firstChanged = 0;
+        for (int column = screenColumns; column >= 1; --column)
+            if (!looksSame(cellOf(term.cells, row, column), cellOf(wanted, row, column)))
+                firstChanged = column;
+        if (firstChanged == 0)
+            continue;
+        ModelTerminal printed = term;
+        int best = rowCost(caps, printed, wanted, row, screenColumns + 1);
+        ModelTerminal bestTerm = printed;
+        // A closing run of blanks may be erased instead, from any changed cell within it.
+        const Shown& last = cellOf(wanted, row, screenColumns);
+        for (int from = screenColumns; canErase && from >= 1 && isBlank(cellOf(wanted, row, from))
+             && cellOf(wanted, row, from).look.background == last.look.background;
+             --from) {
+            if (looksSame(cellOf(term.cells, row, from), cellOf(wanted, row, from)))
+                continue;
+            ModelTerminal erased = term;
+            const int withErase = rowCost(caps, erased, wanted, row, from);
+            if (withErase < best) {
+                best = withErase;
+                bestTerm = erased;
+            }
+        }
+        cost += best;
+        term = bestTerm;
+    }
+    if (screen.cursorVisible) {
+        const Position place { screen.cursorRow, std::min(screen.cursorColumn, screenColumns) };
+        cost += moveCost(caps, term.cursor, place);
+        term.cursor = place;
+        if (!term.cursorVisible)
+            cost += caps.cnorm;
+    } else if (term.cursorVisible) {
+        cost += caps.civis;
+    }
+    term.cursorVisible = screen.cursorVisible;
+    return cost;
+}
+
+// Clearing the whole screen in black and drawing all of it anew; the terminal as left.
+int redrawInto(const Capabilities& caps, ModelTerminal& term, const Screen& screen)
+{
+    const TerminalColour black = terminalColour(Colour::LightGrey, Colour::Black, caps.depth);
+    int cost = colourCost(caps, term.pen,
+                   { black.foreground, black.background, false, false, false }, true)
+        + caps.clear;
+    term.cells.fill(Shown { U' ', *term.pen });
+    term.cursor = Position { 1, 1 };
+    return cost + changeCost(caps, term, screen);
+}
+
+int redrawCost(const Capabilities& caps, const ModelTerminal& term, const Screen& screen)
+{
+    ModelTerminal cleared = term;
+    return redrawInto(caps, cleared, screen);
+}
+
+// The cheapest drawing of `screen` over what `term` shows, as the model prices it: the changes
+// alone, or (where a clear fills in the current background) all of it on a cleared screen.
+int modelCost(const Capabilities& caps, ModelTerminal& term, const Screen& screen)
+{
+    ModelTerminal changed = term;
+    const int changing = changeCost(caps, changed, screen);
+    ModelTerminal cleared = term;
+    if ((caps.bce || caps.depth == ColourDepth::Monochrome) && caps.clear < unusable) {
+        if (const int clearing = redrawInto(caps, cleared, screen); clearing < changing) {
+            term = cleared;
+            return clearing;
+        }
+    }
+    term = changed;
+    return changing;
+}
+
+// What ncurses' clear at start leaves: blanks in white on black of the terminal's first eight.
+ModelTerminal clearedTerminal(const Capabilities& caps)
+{
+    ModelTerminal term;
+    const Look pairZero = caps.depth == ColourDepth::Monochrome ? Look {} : Look { 7, 0 };
+    term.cells.fill(Shown { U' ', pairZero });
+    term.cursor = Position { 1, 1 };
+    return term;
+}
