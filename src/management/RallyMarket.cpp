@@ -1,5 +1,7 @@
 #include "management/RallyMarket.h"
 
+#include "i18n/Translate.h"
+
 #include <span>
 #include <string_view>
 
@@ -15,79 +17,76 @@ struct MarketOffer {
     float experience = 0;
     float enthusiasm = 0;
     float teamStrength = 0;
-    // Said after the purchase. When `afterName` is set, the manager's name stands between the two.
+    // Said after the purchase; "{manager}" stands for the manager's name.
     std::string_view message = {};
-    std::string_view afterName = {};
 };
 
 const MarketOffer normalOffers[] = {
     { .key = "2",
-        .line = "2. Huippukuskien luokkaan kuuluva, taidokas kuski(100000mk)",
+        .line = N_("2. Huippukuskien luokkaan kuuluva, taidokas kuski(100000mk)"),
         .price = 100000,
         .drivers = 1,
         .experience = 11,
         .enthusiasm = 7,
         .teamStrength = 10,
-        .message = " Olepa hyvä, ",
-        .afterName = ", tallinne voima nousee 10:llä !" },
+        .message = N_(" Olepa hyvä, {manager}, tallinne voima nousee 10:llä !") },
     { .key = "3",
-        .line = "3. Kohtalainen perusluokan kuski epeli(50000mk)",
+        .line = N_("3. Kohtalainen perusluokan kuski epeli(50000mk)"),
         .price = 50000,
         .drivers = 1,
         .experience = 8,
         .enthusiasm = 5,
         .teamStrength = 8,
-        .message = " Hyvä ",
-        .afterName = ", tämä tuo 8 lisävoimaa !" },
+        .message = N_(" Hyvä {manager}, tämä tuo 8 lisävoimaa !") },
     { .key = "4",
-        .line = "4. Kuskiksi kelpaava peruspulliainen(10000mk)",
+        .line = N_("4. Kuskiksi kelpaava peruspulliainen(10000mk)"),
         .price = 10000,
         .drivers = 1,
         .experience = 5,
         .enthusiasm = 3,
         .teamStrength = 5,
-        .message = " Jee.... Tää tuo vaatimattomat 5 voimaa...." },
+        .message = N_(" Jee.... Tää tuo vaatimattomat 5 voimaa....") },
     { .key = "5",
-        .line = "5. Huonoin tarjolla oleva ammattitaidoton räkäkuski(5000mk)",
+        .line = N_("5. Huonoin tarjolla oleva ammattitaidoton räkäkuski(5000mk)"),
         .price = 5000,
         .drivers = 1,
         .experience = 3,
         .enthusiasm = 1,
         .teamStrength = 2,
-        .message = " Huu,huu...... Tää tuo vain (!!!) 2 voimaa....." },
+        .message = N_(" Huu,huu...... Tää tuo vain (!!!) 2 voimaa.....") },
     { .key = "6",
-        .line = "6. Menevä Tojota merkkinen ralliauto(300000mk)",
+        .line = N_("6. Menevä Tojota merkkinen ralliauto(300000mk)"),
         .price = 300000,
         .cars = 1,
         .experience = 1,
         .enthusiasm = 10,
         .teamStrength = 5,
-        .message = " Tällä Tojotalla kyllä pärjää. Tuo 5 voimaa !" },
+        .message = N_(" Tällä Tojotalla kyllä pärjää. Tuo 5 voimaa !") },
     { .key = "8",
-        .line = "8. Mitsubitsi merkkinen kelpo kaara(300000mk)",
+        .line = N_("8. Mitsubitsi merkkinen kelpo kaara(300000mk)"),
         .price = 300000,
         .cars = 1,
         .experience = 1,
         .enthusiasm = 10,
         .teamStrength = 5,
-        .message = " Tää Mitsubitsi tuo vain 5 voimaa." },
+        .message = N_(" Tää Mitsubitsi tuo vain 5 voimaa.") },
     { .key = "9",
-        .line = "9. Maailman huonoin ja ransuin kuski(0mk)",
+        .line = N_("9. Maailman huonoin ja ransuin kuski(0mk)"),
         .price = 0,
         .drivers = 1,
-        .message = " Huonoin kuski !!! Buu !!!" },
+        .message = N_(" Huonoin kuski !!! Buu !!!") },
 };
 
 // What is left once the market has been bought empty for the year. These say nothing.
 const MarketOffer soldOutOffers[] = {
     { .key = "1",
-        .line = " 1.... Maailman huonoin saatavissa oleva kuski(100mk)",
+        .line = N_(" 1.... Maailman huonoin saatavissa oleva kuski(100mk)"),
         .price = 100,
         .drivers = 1,
         .experience = 1,
         .teamStrength = 2 },
     { .key = "2",
-        .line = " 2.... Kaikkien aikojen huonoin auto, Lada(120000mk)",
+        .line = N_(" 2.... Kaikkien aikojen huonoin auto, Lada(120000mk)"),
         .price = 120000,
         .cars = 1,
         .experience = 2,
@@ -99,6 +98,16 @@ constexpr float cheapestPaidOffer = 5000;
 
 // From the middle of the year, the 24th invoice, until the year end the market is bought empty.
 constexpr float soldOutFromInvoice = invoicesPerYear / 2;
+
+// Prints a paragraph row by row; it is one message, so that a translation breaks its own rows.
+void printLines(Console& console, std::string_view text)
+{
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+        console.printLine(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    console.printLine(text);
+}
 
 bool canBuy(const MarketOffer& offer, float money)
 {
@@ -129,26 +138,27 @@ Step soldOutMarket(Console& console, GameState& state)
 {
     console.setColour(Colour::LightGrey);
     console.printLine();
-    console.printLine("Valitettavasti Ralli Pörssissä ei ole enää yhtään ehdokkaita.");
-    console.printLine("Jos et ole vielä kuullut, niin tämä pörssi on erittäin suosittu,");
-    console.printLine("joten parhaimmat kuskit ovat jo ostettu. Autotkin pääsivät loppumaan");
-    console.printLine("Suur Ajojen melskeessä. Mutta ensi vuoden puolella varmaan tulee");
-    console.printLine("uusia kuskeja ostettavaksi ja autojakin saamme vasta silloin...");
-    console.printLine("Ainiin ! Meillä on sittenkin tarjolla vielä yksi rupukuski ja auto.");
-    console.printLine("Että jos huono kelpaa, niin myynnissä on !");
+    printLines(console,
+        tr("Valitettavasti Ralli Pörssissä ei ole enää yhtään ehdokkaita.\n"
+           "Jos et ole vielä kuullut, niin tämä pörssi on erittäin suosittu,\n"
+           "joten parhaimmat kuskit ovat jo ostettu. Autotkin pääsivät loppumaan\n"
+           "Suur Ajojen melskeessä. Mutta ensi vuoden puolella varmaan tulee\n"
+           "uusia kuskeja ostettavaksi ja autojakin saamme vasta silloin...\n"
+           "Ainiin ! Meillä on sittenkin tarjolla vielä yksi rupukuski ja auto.\n"
+           "Että jos huono kelpaa, niin myynnissä on !"));
     console.setColour(Colour::Yellow);
     console.printLine();
     for (const MarketOffer& offer : soldOutOffers)
-        console.printLine(offer.line);
+        console.printLine(tr(offer.line));
     console.setColour(Colour::DarkGrey);
-    console.printLine(" Returnilla alkuun...");
+    console.printLine(tr(" Returnilla alkuun..."));
     console.setColour(Colour::Red);
-    console.print(" Rahaa...............");
+    console.print(tr(" Rahaa..............."));
     console.printNumber(state.money);
     console.endLine();
 
     console.locate(18, 1);
-    const std::string answer = console.readLine("Mitäs laitetaan", Mark::Question);
+    const std::string answer = console.readLine(tr("Mitäs laitetaan"), Mark::Question);
     if (answer.empty())
         return Step::MainLoopPass;
     const MarketOffer* offer = findOffer(soldOutOffers, answer);
@@ -161,37 +171,32 @@ Step normalMarket(Console& console, GameState& state)
 {
     console.setColour(Colour::Green);
     console.printLine();
-    console.printLine(" Returnilla alkuun...");
-    console.printLine(" Ja mitäs laitetaan, manageri?");
+    console.printLine(tr(" Returnilla alkuun..."));
+    console.printLine(tr(" Ja mitäs laitetaan, manageri?"));
     console.setColour(Colour::LightCyan);
     console.printLine();
     if (state.money < cheapestPaidOffer)
-        console.printLine(" Juma ! Niukat varasi eivät riitä mihinkään !!!!!!");
+        console.printLine(tr(" Juma ! Niukat varasi eivät riitä mihinkään !!!!!!"));
     for (const MarketOffer& offer : normalOffers) {
         if (canBuy(offer, state.money))
-            console.printLine(offer.line);
+            console.printLine(tr(offer.line));
     }
-    console.printLine("RETURN = Lopetus");
+    console.printLine(tr("RETURN = Lopetus"));
     console.setColour(Colour::Yellow);
     console.printLine();
-    console.print(" RAHAA JÄLELLÄ:");
+    console.print(tr(" RAHAA JÄLELLÄ:"));
     console.printNumber(state.money);
     console.endLine();
 
     console.setColour(Colour::DarkGrey);
     console.printLine();
-    const std::string answer = console.readLine("Toimintosi", Mark::Question);
+    const std::string answer = console.readLine(tr("Toimintosi"), Mark::Question);
     if (answer.empty())
         return Step::MainLoopPass;
     const MarketOffer* offer = findOffer(normalOffers, answer);
     if (offer && canBuy(*offer, state.money)) {
         buy(state, *offer);
-        console.print(offer->message);
-        if (!offer->afterName.empty()) {
-            console.print(state.managerName);
-            console.print(offer->afterName);
-        }
-        console.endLine();
+        console.printLine(tr(offer->message, { { "manager", state.managerName } }));
         console.waitKey();
     }
     return Step::RallyMarket;
@@ -203,7 +208,7 @@ Step rallyMarket(Console& console, GameState& state)
 {
     console.clear();
     console.setColour(Colour::LightGreen);
-    console.printLine(" RALLI PÖRSSISTÄ VOIT TILATA KUSKEJA JA AUTOJA");
+    console.printLine(tr(" RALLI PÖRSSISTÄ VOIT TILATA KUSKEJA JA AUTOJA"));
     if (state.invoicesReceived >= soldOutFromInvoice)
         return soldOutMarket(console, state);
     return normalMarket(console, state);

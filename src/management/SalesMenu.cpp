@@ -1,42 +1,46 @@
 #include "management/SalesMenu.h"
 
+#include "i18n/Translate.h"
+
 #include <string>
 
 Step salesMenu(Console& console, GameState& state)
 {
     console.clear();
     console.setColour(Colour::LightGreen);
-    console.printLine("       MYYNTI- JA EXTRAKIKKA VALIKKO");
+    console.printLine(tr("       MYYNTI- JA EXTRAKIKKA VALIKKO"));
     console.setColour(Colour::Yellow);
     console.printLine();
     console.printLine();
-    console.printLine(" Tässä valikossa voit myydä ja hankkia extrajuttuja.");
+    console.printLine(tr(" Tässä valikossa voit myydä ja hankkia extrajuttuja."));
     console.setColour(Colour::LightMagenta);
     console.printLine();
     console.printLine();
 
     console.locate(7, 1);
-    console.printLine(state.sabotageAgents == 0 ? " 1. PALKKAA SABOTOINTIAGENTIT (10000mk)"
-                                                : " 1.   ---- PALKATTU ----");
+    console.printLine(state.sabotageAgents == 0 ? tr(" 1. PALKKAA SABOTOINTIAGENTIT (10000mk)")
+                                                : tr(" 1.   ---- PALKATTU ----"));
     console.locate(8, 1);
-    console.printLine(state.fanLetters > 0 ? " 2. MYY KAIKKI FANIKIRJEET" : " 2. EI FANIKIRJEITÄ");
+    console.printLine(
+        state.fanLetters > 0 ? tr(" 2. MYY KAIKKI FANIKIRJEET") : tr(" 2. EI FANIKIRJEITÄ"));
     console.locate(9, 1);
-    console.printLine(state.invoiceSlips > 0 ? " 3. MYY KAIKKI LASKULAPUT" : " 3. EI LASKULAPPUJA");
+    console.printLine(
+        state.invoiceSlips > 0 ? tr(" 3. MYY KAIKKI LASKULAPUT") : tr(" 3. EI LASKULAPPUJA"));
     console.locate(10, 1);
-    console.printLine(state.drivers > 0 ? " 4. MYY YKSI KUSKISI" : " 4. EI KUSKEJA");
+    console.printLine(state.drivers > 0 ? tr(" 4. MYY YKSI KUSKISI") : tr(" 4. EI KUSKEJA"));
     console.locate(11, 1);
-    console.printLine(state.cars > 0 ? " 5. MYY YKSI AUTOSI" : " 5. EI AUTOJA");
+    console.printLine(state.cars > 0 ? tr(" 5. MYY YKSI AUTOSI") : tr(" 5. EI AUTOJA"));
 
     console.locate(14, 1);
     console.setColour(Colour::Magenta);
-    console.printLine(" RETURN. PALAA PÄÄVALIKKOON");
+    console.printLine(tr(" RETURN. PALAA PÄÄVALIKKOON"));
     console.setColour(Colour::White);
     console.printLine();
-    console.print(" Rahaa jäljellä:");
+    console.print(tr(" Rahaa jäljellä:"));
     console.printNumber(state.money);
     console.endLine();
 
-    const std::string answer = console.readLine(" Mitäs teet", Mark::Question);
+    const std::string answer = console.readLine(tr(" Mitäs teet"), Mark::Question);
     if (answer.empty())
         return Step::MainLoopPass;
     // Everything happens silently; the redrawn menu shows the new balance.

@@ -2,6 +2,7 @@
 
 #include "base/Utf8.h"
 #include "game/RivalTeams.h"
+#include "i18n/Translate.h"
 
 #include <algorithm>
 #include <string>
@@ -11,6 +12,9 @@ namespace {
 
 // Names are filled with dots to this many columns and one space, the points after them.
 constexpr std::size_t nameColumns = 27;
+
+// The title's line is blank up to this column, in the title's colour.
+constexpr std::size_t titleColumns = 49;
 
 // The player's line stands between these rivals and the rest, always on row 20.
 constexpr int rivalsAbovePlayer = 18;
@@ -30,9 +34,8 @@ Step standingsTable(Console& console, GameState& state)
 {
     console.clear();
     console.setColour(Colour::LightGreen);
-    // The title's line is blank up to column 49 in the title's colour.
-    std::string title = "     TALLIEN PISTEET";
-    title.resize(49, ' ');
+    std::string title(tr("     TALLIEN PISTEET"));
+    title.append(titleColumns - std::min(characterCount(title), titleColumns), ' ');
     console.printLine(title);
 
     console.setColour(Colour::LightBlue);
