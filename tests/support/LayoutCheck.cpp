@@ -43,6 +43,13 @@ int fields(const Screen& screen, int row)
     return count;
 }
 
+// Whether a row has something in its last column. A text that runs past it goes on at the start
+// of the next row, where a later print may cover it, so this is all that may show of it.
+bool reachesTheEdge(const Screen& screen, int row)
+{
+    return visible(screen.cell(row, screenColumns));
+}
+
 } // namespace
 
 std::vector<std::string> layoutDifferences(const Screen& finnish, const Screen& english)
@@ -61,6 +68,8 @@ std::vector<std::string> layoutDifferences(const Screen& finnish, const Screen& 
             differ(row, "colours in another order");
         else if (fields(english, row) < fields(finnish, row))
             differ(row, "fields run together");
+        else if (reachesTheEdge(english, row) && !reachesTheEdge(finnish, row))
+            differ(row, "reaches the last column in English only");
     }
     if (finnish.cursorRow != english.cursorRow)
         differ(english.cursorRow,

@@ -11,7 +11,8 @@
 
 // Where an English screen leaves the Finnish one's layout: a row that has text in one language
 // and none in the other, colours in another order, a row's fields run together (a text too long
-// for its room overwrites or touches the next), or the cursor on another row. Empty when the two
+// for its room overwrites or touches the next), a row reaching the last column in English only (a
+// text that ran on past it), or the cursor on another row. Empty when the two
 // keep one layout. Each difference names its row.
 std::vector<std::string> layoutDifferences(const Screen& finnish, const Screen& english);
 
