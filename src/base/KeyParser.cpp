@@ -4,6 +4,8 @@ namespace {
 
 constexpr unsigned char escape = 0x1B;
 constexpr unsigned char bell = 0x07;
+// No answer of a terminal is longer: the rest of a string cut by the wait that is, is typed.
+constexpr std::size_t longestAnswer = 256;
 
 bool isFinalByte(unsigned char byte)
 {
@@ -36,7 +38,8 @@ std::optional<Key> KeyParser::flush()
 {
     if (!pending())
         return std::nullopt;
-    if (state == State::Escape)
+    const bool string = state == State::CommandString || state == State::EscapeInString;
+    if (state == State::Escape || (string && !beginsAnAnswer()))
         state = State::Text;
     else
         given = true;
@@ -65,6 +68,8 @@ void KeyParser::take(unsigned char byte, std::vector<Key>& keys)
             state = State::ShiftThree;
         } else if (opensString(byte)) {
             state = State::CommandString;
+            stringOpener = byte;
+            stringLength = 0;
         } else if (byte == escape) {
             keys.push_back(Key::other()); // The first of two Escapes stood alone.
         } else if (byte >= 0x20 && byte <= 0x7E) {
@@ -115,10 +120,14 @@ void KeyParser::take(unsigned char byte, std::vector<Key>& keys)
             endSequence(keys);
         } else if (byte == escape) {
             state = State::EscapeInString;
-        } else if (byte < 0x20) {
-            // Answers hold no other control; a key pressed after Alt-P or Alt-] ends it here.
+        } else if (byte < 0x20 || (given && stringLength == longestAnswer)) {
+            // Answers hold no other control: a key pressed after Alt-P or Alt-] ends it here.
+            // The rest of one cut by the wait is no longer than any answer either; a string
+            // that comes whole is one key however long it is.
             endSequence(keys);
             takeText(byte, keys);
+        } else if (stringLength++ == 0) {
+            stringFirst = byte;
         }
         return;
     case State::EscapeInString:
@@ -129,6 +138,23 @@ void KeyParser::take(unsigned char byte, std::vector<Key>& keys)
                 take(byte, keys);
         }
         return;
+    }
+}
+
+bool KeyParser::beginsAnAnswer() const
+{
+    const bool digit = stringFirst >= '0' && stringFirst <= '9';
+    if (stringLength == 0)
+        return false;
+    switch (stringOpener) {
+    case '_':
+        return stringFirst == 'G'; // kitty's graphics
+    case 'P':
+        return digit || stringFirst == '>' || stringFirst == '!'; // settings, versions
+    case ']':
+        return digit; // colours and titles
+    default:
+        return false;
     }
 }
 

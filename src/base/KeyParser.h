@@ -12,8 +12,8 @@
 // or other control byte is one Key::Other. A sequence is taken whole up to its end, however
 // long: CSI and SS3 (arrows, function keys, mouse reports with parameters) to their final byte,
 // an X10 mouse report (ESC [ M) with its three bytes, and a string (OSC, DCS, APC, PM, SOS: a
-// terminal's answers) to its terminator. An Escape at the end of the bytes so far may yet start
-// a sequence, so it stays open until `flush`.
+// terminal's answers) to its terminator or a control byte. An Escape at the end of the bytes so
+// far may yet start a sequence, so it stays open until `flush`.
 class KeyParser {
 public:
     // The keys completed by `bytes`, one burst of input as read from the terminal. A CR directly
@@ -23,8 +23,10 @@ public:
     // Whether an Escape or a begun sequence waits for more bytes.
     bool pending() const { return state != State::Text && !given; }
     // Ends the wait: a lone Escape, or a sequence cut short, is one Key::Other. The rest of a cut
-    // sequence may still come later; it is swallowed as part of the key already given. Only a
-    // lone Escape ends at once, since whatever follows it can be a key of its own.
+    // sequence may still come later; it is swallowed as part of the key already given. A lone
+    // Escape ends at once, since whatever follows it can be a key of its own, and so does a
+    // string that has not begun as a terminal's answer does (Alt-P, Alt-]): what is typed after
+    // it shows. Of a string begun as an answer, no more is swallowed than any answer is long.
     std::optional<Key> flush();
 
 private:
@@ -42,11 +44,15 @@ private:
     void take(unsigned char byte, std::vector<Key>& keys);
     void takeText(unsigned char byte, std::vector<Key>& keys);
     void endSequence(std::vector<Key>& keys);
+    bool beginsAnAnswer() const;
 
     Utf8Decoder decoder;
     State state = State::Text;
     bool hasParameters = false; // in a CSI: a byte has come after ESC [
     int mouseBytesLeft = 0;
+    unsigned char stringOpener = 0; // of a string: the byte after ESC,
+    unsigned char stringFirst = 0; // the first byte of its body,
+    std::size_t stringLength = 0; // and the length of its body so far
     bool given = false; // the sequence's key was given at a flush
     bool afterCarriageReturn = false;
 };

@@ -34,13 +34,20 @@ TEST(KeyParser, TurnsBytesIntoKeys)
     const Case cases[] = {
         { "q", { Key::text(U'q') } },
         { "\xC3\xA4\xC3\xB6\xC3\xA5", { Key::text(U'ä'), Key::text(U'ö'), Key::text(U'å') } },
-        { "\xE2\x82\xAC", { Key::text(U'€') } }, { "\r", { enter } }, { "\n", { enter } },
+        { "\xE2\x82\xAC", { Key::text(U'€') } },
+        { "\r", { enter } },
+        { "\n", { enter } },
         { "\r\n", { enter } }, // one press, as some terminals send it
-        { "\r\r", { enter, enter } }, { "\n\n", { enter, enter } }, { "\x7F", { backspace } },
-        { "\b", { backspace } }, { "\t", { other } }, { "\x01", { other } },
+        { "\r\r", { enter, enter } },
+        { "\n\n", { enter, enter } },
+        { "\x7F", { backspace } },
+        { "\b", { backspace } },
+        { "\t", { other } },
+        { "\x01", { other } },
         { "\xC2\x85", { other } }, // a C1 control character
         { "\x1B", { other } }, // a lone Escape
-        { "\x1B\x1B", { other, other } }, { "\x1B[A", { other } }, // arrow up
+        { "\x1B\x1B", { other, other } },
+        { "\x1B[A", { other } }, // arrow up
         { "\x1BOA", { other } }, // arrow up in application mode
         { "\x1BOP", { other } }, // F1
         { "\x1BO1;2Px", { other, Key::text(U'x') } }, // Shift-F1 as some terminals send it
@@ -82,6 +89,7 @@ TEST(KeyParser, TurnsBytesIntoKeys)
         { "\x1B]0;\xC3\xA4\x1B[A", { other, other } }, // an Escape that is not ST begins anew
         { "\x1B]0;\x1B\x1B[A", { other, other } },
         { "\x1B]ab\rc", { other, enter, Key::text(U'c') } }, // Alt-] with typing after it
+        { "\x1B]" + repeated("x", 600) + "\x07" + "a", { other, Key::text(U'a') } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes.substr(0, 40)));
@@ -130,6 +138,19 @@ TEST(KeyParser, SwallowsTheRestOfASequenceCutByATimeout)
             "x",
             { Key::text(U'x') } },
         { "\x1B_Gi=31;OK\x1B", "\\x", { Key::text(U'x') } },
+        // A string begun as no answer is (Alt-P, Alt-], Alt-_ and a key) ends at the wait:
+        // what is typed next shows.
+        { "\x1BP", "Matti",
+            { Key::text(U'M'), Key::text(U'a'), Key::text(U't'), Key::text(U't'),
+                Key::text(U'i') } },
+        { "\x1B]", "ab", { Key::text(U'a'), Key::text(U'b') } },
+        { "\x1B]x", "ab", { Key::text(U'a'), Key::text(U'b') } },
+        { "\x1BPMa", "tti", { Key::text(U't'), Key::text(U't'), Key::text(U'i') } },
+        { "\x1B_", "G", { Key::text(U'G') } },
+        { "\x1BX", "x", { Key::text(U'x') } },
+        // The rest of an answer is no longer than an answer: past that it is typing.
+        { "\x1B]1", repeated("x", 255) + "ab", { Key::text(U'a'), Key::text(U'b') } },
+        { "\x1B]1", repeated("x", 254) + "\x07" + "a", { Key::text(U'a') } },
         // A lone Escape is the Escape key: what follows is typed anew.
         { "\x1B", "[x", { Key::text(U'['), Key::text(U'x') } },
     };
