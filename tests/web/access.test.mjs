@@ -47,18 +47,21 @@ test('the desktop page reads as text and passes axe-core, pictures and menus ali
     const screenText = await page.getByRole('region', { name: 'Pelin ruutu' }).innerText();
     assert.ok(screenText.includes('Q. LOPETA PELAAMINEN'), screenText);
 
-    // At the menu prompt the log ends with the question; a typed digit is said as the prompt's
-    // row alone, and Backspace as that row again.
+    // At the menu prompt the log ends with the question. A digit typed and taken back adds
+    // nothing, as the reader echoes keys itself.
     let heard = await heardEntries(page);
     assert.ok(heard.at(-1).includes('Päivä / Vuosi: 1 / 1998'), JSON.stringify(heard.at(-1)));
     assert.equal(heard.at(-1).at(-1), 'Valintani :');
-    await page.keyboard.press('1');
-    await page.waitForFunction((count) => document.querySelectorAll('#said > div').length > count, heard.length);
-    heard = await heardEntries(page);
-    assert.deepEqual(heard.at(-1), ['Valintani : 1']);
-    await page.keyboard.press('Backspace');
-    await page.waitForFunction((count) => document.querySelectorAll('#said > div').length > count, heard.length);
-    assert.deepEqual((await heardEntries(page)).at(-1), ['Valintani :']);
+    const waits = async () => page.waitForFunction(() => document.getElementById('frame').dataset.waiting === 'key'
+        && !Module.page.hasKey());
+    // The log keeps a short history, so a new entry is told by the last one's mark.
+    const lastNew = () => page.evaluate(() => !document.getElementById('said').lastElementChild.dataset.heard);
+    await page.evaluate(() => { document.getElementById('said').lastElementChild.dataset.heard = 'yes'; });
+    for (const key of ['1', 'Backspace']) {
+        await page.keyboard.press(key);
+        await waits();
+    }
+    assert.equal(await lastNew(), false, JSON.stringify((await heardEntries(page)).at(-1)));
 
     // The last picture too: the closing one after quitting.
     await page.keyboard.type('q');

@@ -75,17 +75,44 @@ test('the game loads once, then starts and plays without the network', async () 
     await context.close();
 });
 
-test('a new build replaces the kept site at the next start', async () => {
-    // A site of its own, which this test builds anew.
+// A copy of the site that a test builds anew: `writeWorker` is the build's last step, which
+// writes the worker with the version of the files as they are.
+function siteCopy() {
     const folder = mkdtempSync(path.join(tmpdir(), 'kurvimestari-site-'));
     cpSync(site.folder, folder, { recursive: true });
-    // The build's last step, which writes the worker with the version of the files as they are.
     const workerFile = path.join(folder, 'service-worker.js');
     const files = readFileSync(workerFile, 'utf8').match(/const files = '([^']*)'/)[1].split(' ');
     const web = path.resolve('../../web');
     const writeWorker = () => execFileSync('cmake', [`-DSITE=${folder}`, `-DFILES=${files.join(';')}`,
         `-DTEMPLATE=${path.join(web, 'service-worker.js')}`, '-P', path.join(web, 'ServiceWorker.cmake')]);
     writeWorker();
+    return { folder, workerFile, writeWorker };
+}
+
+test('a new version found during the first visit is told of too', async () => {
+    const { folder, writeWorker } = siteCopy();
+    const server = await serve(folder);
+    const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
+    try {
+        const page = await context.newPage();
+        await page.goto(server.url);
+        await controlled(page);
+        // The first worker brings the version that runs: nothing to tell.
+        assert.equal(await page.textContent('#message'), '');
+        appendFileSync(path.join(folder, 'kurvimestari.css'), '\n/* a new version */\n');
+        writeWorker();
+        await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+        await page.waitForFunction(() => document.getElementById('message').textContent.startsWith('Uusi versio'),
+            null, { timeout: 15000 });
+    } finally {
+        await context.close();
+        server.close();
+        rmSync(folder, { recursive: true, force: true });
+    }
+});
+
+test('a new build replaces the kept site at the next start', async () => {
+    const { folder, workerFile, writeWorker } = siteCopy();
     const server = await serve(folder);
     const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
     try {

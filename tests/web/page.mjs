@@ -174,16 +174,30 @@ export const keyboard = {
     text: (page, text) => page.keyboard.type(text),
 };
 
-// From the page's start to the first main menu, as team 2 at difficulty 3, with the keys given.
-export async function toMainMenu(page, name, keys = keyboard) {
+// From the page's start past the pictures and the credits, with the keys given.
+export async function pastTheCredits(page, keys = keyboard) {
     for (let picture = 1; picture <= 3; ++picture) {
         await pictureShown(page, picture);
         await keys.key(page, 'Enter');
     }
     await page.waitForSelector('#picture', { state: 'hidden' });
+    // The credits wait for a key that comes after the last picture's.
     await page.waitForTimeout(200);
     await keys.key(page, 'Enter');
-    await waitForText(page, 'Annappa nimi (max. 20 merkkiä) ');
+}
+
+// From the page's start past the pictures and the credits to the name prompt, with the keys
+// given; returns the prompt's row (0-based) and its text before anything is typed.
+export async function toNamePrompt(page, keys = keyboard) {
+    await pastTheCredits(page, keys);
+    const rows = await waitForText(page, 'Annappa nimi (max. 20 merkkiä) ');
+    const row = rows.findIndex((text) => text.includes('Annappa nimi'));
+    return { row, text: rows[row] };
+}
+
+// From the page's start to the first main menu, as team 2 at difficulty 3, with the keys given.
+export async function toMainMenu(page, name, keys = keyboard) {
+    await toNamePrompt(page, keys);
     await keys.text(page, name);
     await keys.key(page, 'Enter');
     await waitForText(page, 'Mitäs tallia haluaisit manageroida ???');

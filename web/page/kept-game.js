@@ -1,7 +1,12 @@
 // A game cut off is kept in the page's storage. The game hands over its text at every main
 // menu; it is stored only when the page is hidden or closed in the middle of a game, under a
-// key of its own with the time, so that games of several tabs never replace each other.
+// key of its own with the time and the page, so that games of several tabs never replace each
+// other. Each page holds a lock named after it for as long as it lives, and one for the kept
+// game it offers, so that no other tab or window of the browser offers, removes or goes on
+// with a game that is still running or on offer: two tabs never play the same kept game.
 const keptPrefix = 'kurvimestari.kept.';
+const pageLockPrefix = 'kurvimestari.page.';
+const offerLockPrefix = 'kurvimestari.offer.';
 
 const storage = () => {
     try {
@@ -17,6 +22,22 @@ export function createKeptGame(playing) {
     let keptText = '';
     let storedKey = null;
     let offeredKey = null;
+    // The locks held by other pages, looked up once before the game looks for a kept game.
+    let held = new Set();
+    const locks = navigator.locks;
+    const forever = () => new Promise(() => {});
+    locks?.request(pageLockPrefix + pageId, forever);
+    const ready = locks
+        ? locks.query().then((state) => {
+            held = new Set(state.held.map((lock) => lock.name));
+        }, () => {})
+        : Promise.resolve();
+
+    // Whether a game kept under `key` belongs to another page still open, or is on offer there.
+    function inUse(key) {
+        const page = key.slice(keptPrefix.length).split('.')[1];
+        return held.has(pageLockPrefix + page) || held.has(offerLockPrefix + key);
+    }
 
     function store() {
         const store = storage();
@@ -47,14 +68,17 @@ export function createKeptGame(playing) {
         let newest = null;
         for (let i = 0; i < store.length; ++i) {
             const key = store.key(i);
-            if (!key.startsWith(keptPrefix) || key.endsWith('.bad'))
+            if (!key.startsWith(keptPrefix) || key.endsWith('.bad') || inUse(key))
                 continue;
             const time = Number(key.slice(keptPrefix.length).split('.')[0]);
             if (newest === null || time > newest.time)
                 newest = { key, time };
         }
         offeredKey = newest?.key ?? null;
-        return offeredKey === null ? null : store.getItem(offeredKey);
+        if (offeredKey === null)
+            return null;
+        locks?.request(offerLockPrefix + offeredKey, forever);
+        return store.getItem(offeredKey);
     }
 
     function removeKeptGame() {
@@ -81,6 +105,7 @@ export function createKeptGame(playing) {
     window.addEventListener('pagehide', store);
 
     return {
+        ready,
         keptGame,
         removeKeptGame,
         setKeptGameAside,

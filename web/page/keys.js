@@ -30,9 +30,9 @@ function keyCode(event) {
     return otherCode;
 }
 
-// `onWait` is called whenever the game starts waiting with no key queued; `playing()` says
-// whether the game still takes keys.
-export function createKeys({ frame, keys }, playing, onWait) {
+// `onWait` is called whenever the game starts waiting with no key queued, `onTake` with each
+// key the game takes; `playing()` says whether the game still takes keys.
+export function createKeys({ frame, keys }, playing, onWait, onTake) {
     const queue = [];
     let wake = null;
 
@@ -89,18 +89,51 @@ export function createKeys({ frame, keys }, playing, onWait) {
             return;
         event.preventDefault();
         push(code);
+        if (code === enterCode && !composing)
+            forgetLine();
     });
 
-    // On-screen keyboards send no usable key presses, only the text they put into the field.
-    keys.addEventListener('input', (event) => {
-        if (event.inputType === 'deleteContentBackward')
+    // On-screen keyboards send no usable key presses, only the text they put into the field,
+    // often a word at a time: composed letter by letter, then committed, and replaced whole by
+    // autocorrect. The field keeps the text since the last Enter, and the game gets what it
+    // gained or lost since the last look, never a word still being composed.
+    let sent = '';
+    let composing = false;
+
+    function sendChanges() {
+        const now = Array.from(keys.value);
+        const before = Array.from(sent);
+        let same = 0;
+        while (same < now.length && same < before.length && now[same] === before[same])
+            ++same;
+        for (let i = same; i < before.length; ++i)
             push(backspaceCode);
-        else if (event.inputType === 'insertLineBreak')
-            push(enterCode);
-        else if (event.data)
-            for (const character of event.data)
-                push(character.codePointAt(0));
+        for (const character of now.slice(same))
+            push(character === '\n' ? enterCode : character.codePointAt(0));
+        sent = keys.value;
+        // A line ends at Enter, and so does what the keyboard may still change.
+        if (sent.includes('\n') || sent.length > 200)
+            forgetLine();
+    }
+
+    function forgetLine() {
         keys.value = '';
+        sent = '';
+    }
+
+    keys.addEventListener('compositionstart', () => { composing = true; });
+    keys.addEventListener('compositionend', () => {
+        composing = false;
+        sendChanges();
+    });
+    keys.addEventListener('input', (event) => {
+        if (!composing && !event.isComposing)
+            sendChanges();
+    });
+    // Backspace in an empty field deletes nothing there, but still means Backspace.
+    keys.addEventListener('beforeinput', (event) => {
+        if (event.inputType === 'deleteContentBackward' && keys.value === '')
+            push(backspaceCode);
     });
 
     // The keys go to the game wherever the focus is not on a control of the page, so it comes
@@ -120,6 +153,10 @@ export function createKeys({ frame, keys }, playing, onWait) {
         stop,
         keepFocus,
         hasKey: () => queue.length > 0,
-        takeKey: () => (queue.length > 0 ? queue.shift() : 0),
+        takeKey: () => {
+            const code = queue.length > 0 ? queue.shift() : 0;
+            onTake(code);
+            return code;
+        },
     };
 }

@@ -5,6 +5,18 @@ import { cellSize, columns, rows } from './screen.js';
 
 const narrowestSide = 104;
 
+// The fewest device pixels that a position in CSS pixels can move by and still fall on a
+// device pixel: layout keeps sixty-fourths of a CSS pixel, so at 1.25 only every fifth device
+// pixel is a place where the screen can start without every cell edge blurring into a seam.
+function placeStep(ratio) {
+    for (let step = 1; step <= 64; ++step) {
+        const units = step * 64 / ratio;
+        if (Math.abs(units - Math.round(units)) < 1e-6)
+            return step;
+    }
+    return 1;
+}
+
 export function createLayout({ root, page, status, message, restart, touch }, screen) {
     // The room for the screen in CSS pixels, and the height of the area it is centred in.
     function room() {
@@ -30,11 +42,12 @@ export function createLayout({ root, page, status, message, restart, touch }, sc
         screen.layOut(cell, ratio);
         // The screen starts on a whole device pixel too, or every cell edge would blur.
         const width = cell.width * columns;
-        const left = Math.floor((window.innerWidth * ratio - width) / 2);
-        const top = Math.floor((space.areaHeight * ratio - cell.height * rows
-            - space.statusRoom * ratio) / 2);
-        page.style.left = Math.max(0, left) / ratio + 'px';
-        page.style.top = Math.max(0, top) / ratio + 'px';
+        const step = placeStep(ratio);
+        const place = (devicePixels) => Math.max(0, Math.floor(devicePixels / 2 / step) * step);
+        const left = place(window.innerWidth * ratio - width);
+        const top = place(space.areaHeight * ratio - cell.height * rows - space.statusRoom * ratio);
+        page.style.left = left / ratio + 'px';
+        page.style.top = top / ratio + 'px';
         page.style.width = width / ratio + 'px';
         root.style.setProperty('--side', Math.floor((window.innerWidth - width / ratio) / 2) + 'px');
     }

@@ -1,5 +1,7 @@
 // What a screen reader is given: the screen as 25 rows of text in place, and a polite log of
 // what came on the screen since the game last waited.
+import { enterCode } from './keys.js';
+import { readingLines } from './reading.js';
 import { rows } from './screen.js';
 
 export function createLiveRegion(elements, screen) {
@@ -28,29 +30,46 @@ export function createLiveRegion(elements, screen) {
     }
 
     // Says politely what came on the screen since the game last waited: the rows that changed,
-    // in order, and at a line prompt the cursor's row, so that the question is heard with its
-    // answer so far. Rows that were only cleared are not read.
-    const log = { rows: new Array(rows).fill(''), cursorRow: -1 };
+    // in reading order (reading.js), and at a line prompt the cursor's row last, so that the
+    // question is heard with its answer so far. Rows that were only cleared are not read, nor
+    // the echo of a letter typed or taken back at a prompt: the reader says the key itself.
+    const log = { rows: new Array(rows).fill(''), cursorRow: -1, keyWasEnter: false };
+
+    // Takes note of each key for the game, as Enter ends a line, which then is read again.
+    function keyTaken(code) {
+        log.keyWasEnter ||= code === enterCode;
+    }
+
+    function isEcho(changed, cursorRow) {
+        if (log.keyWasEnter || changed.length !== 1 || changed[0] !== cursorRow
+            || cursorRow !== log.cursorRow)
+            return false;
+        const [before, now] = [log.rows[cursorRow], screen.readRows[cursorRow]];
+        return now.startsWith(before) || before.startsWith(now);
+    }
 
     function announce() {
         const readRows = screen.readRows;
         const spoken = (row) => readRows[row].replace(/\s+/g, ' ').trim();
-        const lines = [];
-        let cursorRowSaid = false;
-        for (let row = 0; row < rows; ++row) {
-            if (readRows[row] !== log.rows[row] && spoken(row) !== '') {
-                lines.push(spoken(row));
-                cursorRowSaid ||= row === screen.cursor.row;
-            }
-        }
         const cursorRow = screen.cursor.visible ? screen.cursor.row : -1;
-        if (cursorRow >= 0 && !cursorRowSaid && (lines.length > 0 || cursorRow !== log.cursorRow)
-            && spoken(cursorRow) !== '')
-            lines.push(spoken(cursorRow));
+        const changed = [];
+        for (let row = 0; row < rows; ++row) {
+            if (readRows[row] !== log.rows[row] && spoken(row) !== '')
+                changed.push(row);
+        }
+        let lines = [];
+        if (!isEcho(changed, cursorRow)) {
+            lines = readingLines(readRows, changed.filter((row) => row !== cursorRow));
+            const questionNew = changed.includes(cursorRow) || lines.length > 0
+                || cursorRow !== log.cursorRow;
+            if (cursorRow >= 0 && questionNew && spoken(cursorRow) !== '')
+                lines.push(spoken(cursorRow));
+        }
         log.rows = readRows.slice();
         log.cursorRow = cursorRow;
+        log.keyWasEnter = false;
         say(lines);
     }
 
-    return { showRows, say, announce };
+    return { showRows, say, announce, keyTaken };
 }

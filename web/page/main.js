@@ -35,7 +35,7 @@ let running = true;
 const playing = () => running;
 const screen = createScreen(elements);
 const reader = createLiveRegion(elements, screen);
-const keys = createKeys(elements, playing, reader.announce);
+const keys = createKeys(elements, playing, reader.announce, reader.keyTaken);
 const pictures = createPictures(elements, keys, reader);
 const kept = createKeptGame(playing);
 const fit = createLayout(elements, screen);
@@ -83,6 +83,11 @@ window.Module = {
         setKeptGameAside: kept.setKeptGameAside,
         keep: kept.keep,
     },
+    // The game looks for a kept game as it starts, once the page knows which are in use.
+    preRun: [() => {
+        window.Module.addRunDependency('kept games');
+        kept.ready.then(() => window.Module.removeRunDependency('kept games'));
+    }],
     onRuntimeInitialized: () => {
         message.textContent = '';
         fit();

@@ -3,10 +3,13 @@
 export function registerWorker(updated) {
     if (!('serviceWorker' in navigator) || !window.isSecureContext)
         return;
-    const updating = navigator.serviceWorker.controller !== null;
+    // The first worker to take a page that had none brings the version already running; any
+    // worker after it brings a new one.
+    let controlled = navigator.serviceWorker.controller !== null;
     navigator.serviceWorker.addEventListener('controllerchange', () => {
-        if (updating)
+        if (controlled)
             updated();
+        controlled = true;
     });
     navigator.serviceWorker.register('service-worker.js').catch((error) => {
         console.warn('Offline play is not available: ' + error.message);

@@ -11,7 +11,16 @@ const pictureTexts = {
         + 'KURVIMESTARI \'98, KIITOS PELAAMISESTA! NÄHDÄÄN ENSI KAUDELLA.',
 };
 
-export function createPictures({ picture }, keys, reader) {
+import { otherCode } from './keys.js';
+
+export function createPictures({ frame, picture }, keys, reader) {
+    // A tap on a picture is a touch screen's "any key". The key field lies over the picture,
+    // so the tap is taken on the way up from it.
+    frame.addEventListener('click', () => {
+        if (!picture.hidden)
+            keys.push(otherCode);
+    });
+
     // Shows a picture over the screen for `milliseconds`, or until a key, which it takes.
     async function showPicture(pixels, width, height, milliseconds, name) {
         reader.announce();
