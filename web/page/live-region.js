@@ -33,19 +33,28 @@ export function createLiveRegion(elements, screen) {
     // in reading order (reading.js), and at a line prompt the cursor's row last, so that the
     // question is heard with its answer so far. Rows that were only cleared are not read, nor
     // the echo of a letter typed or taken back at a prompt: the reader says the key itself.
-    const log = { rows: new Array(rows).fill(''), cursorRow: -1, keyWasEnter: false };
+    const log = { rows: new Array(rows).fill(''), cursorRow: -1, cursorColumn: -1, keyWasEnter: false };
 
     // Takes note of each key for the game, as Enter ends a line, which then is read again.
     function keyTaken(code) {
         log.keyWasEnter ||= code === enterCode;
     }
 
+    // An echo changes only the prompt's row, between where the cursor was and where it is now:
+    // a letter typed where it stood, or one taken back where it goes.
     function isEcho(changed, cursorRow) {
         if (log.keyWasEnter || changed.length !== 1 || changed[0] !== cursorRow
-            || cursorRow !== log.cursorRow)
+            || cursorRow !== log.cursorRow || screen.cursor.column === log.cursorColumn)
             return false;
-        const [before, now] = [log.rows[cursorRow], screen.readRows[cursorRow]];
-        return now.startsWith(before) || before.startsWith(now);
+        const before = Array.from(log.rows[cursorRow]);
+        const now = Array.from(screen.readRows[cursorRow]);
+        const first = Math.min(log.cursorColumn, screen.cursor.column);
+        const last = Math.max(log.cursorColumn, screen.cursor.column);
+        for (let column = 0; column < Math.max(before.length, now.length); ++column) {
+            if ((before[column] ?? ' ') !== (now[column] ?? ' ') && (column < first || column > last))
+                return false;
+        }
+        return true;
     }
 
     function announce() {
@@ -67,6 +76,7 @@ export function createLiveRegion(elements, screen) {
         }
         log.rows = readRows.slice();
         log.cursorRow = cursorRow;
+        log.cursorColumn = screen.cursor.column;
         log.keyWasEnter = false;
         say(lines);
     }
