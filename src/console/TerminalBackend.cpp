@@ -69,6 +69,28 @@ std::vector<std::string> wrapWords(const std::string& text, int width)
     return wrapped;
 }
 
+// A value from the environment as it may be shown in a message: what is not printable ASCII
+// (a control character could retitle the window, or worse) as \xNN, and a long one cut short.
+std::string shownValue(std::string_view value)
+{
+    constexpr std::size_t longest = 40;
+    std::string shown;
+    for (const char byte : value.substr(0, longest)) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code >= 0x20 && code < 0x7F) {
+            shown += byte;
+        } else {
+            constexpr char digits[] = "0123456789abcdef";
+            shown += "\\x";
+            shown += digits[code >> 4];
+            shown += digits[code & 0xF];
+        }
+    }
+    if (value.size() > longest)
+        shown += "...";
+    return shown;
+}
+
 } // namespace
 
 std::unique_ptr<TerminalBackend> TerminalBackend::open(
@@ -91,7 +113,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(
         curses = newterm(nullptr, streams.output, streams.input);
     if (!curses) {
         stopWatchingSignals();
-        failure = type && *type ? std::string("cannot use the terminal type \"") + type + "\""
+        failure = type && *type ? "cannot use the terminal type \"" + shownValue(type) + "\""
                                 : std::string("TERM does not say what the terminal is");
         return nullptr;
     }

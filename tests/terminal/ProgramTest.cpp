@@ -170,8 +170,12 @@ TEST(Program, WithoutATerminalSaysSoAndEnds)
 TEST(Program, AnUnusableTerminalTypeIsOneLineAndLeavesTheTerminalAlone)
 {
     TestFolder folder;
-    for (const std::string term : { "nosuchterminal", "dumb", "" }) {
-        SCOPED_TRACE(term);
+    // A type that could retitle the window, and one too long to read, are shown escaped and cut.
+    const std::string controls = "\x1b]0;taken\x07\xc2\x9b";
+    const std::string huge(100000, 'x');
+    for (const std::string term : { std::string("nosuchterminal"), std::string("dumb"),
+             std::string(), controls, huge }) {
+        SCOPED_TRACE(term.substr(0, 20));
         PtySession::Options options;
         options.environment = { "PATH=/nonexistent", "LANG=C.UTF-8" };
         if (!term.empty())
@@ -182,6 +186,9 @@ TEST(Program, AnUnusableTerminalTypeIsOneLineAndLeavesTheTerminalAlone)
         EXPECT_EQ(session.transcript().rfind("kurvimestari: ", 0), 0u) << session.transcript();
         EXPECT_EQ(lineCount(session.transcript()), 1u);
         EXPECT_EQ(session.transcript().find('\x1b'), std::string::npos);
+        EXPECT_EQ(session.transcript().find('\x07'), std::string::npos);
+        EXPECT_EQ(session.transcript().find('\x9b'), std::string::npos);
+        EXPECT_LE(session.transcript().size(), 200u);
         const termios left = session.programSideModes();
         EXPECT_TRUE(left.c_lflag & ECHO);
         EXPECT_TRUE(left.c_oflag & ONLCR);
