@@ -31,10 +31,11 @@ ShownScreen shownScreen(const Screen& screen, ColourDepth depth, bool dim)
         std::array<Look, colourCount * colourCount> looks;
         for (int foreground = 0; foreground < colourCount; ++foreground)
             for (int background = 0; background < colourCount; ++background) {
-                const TerminalColour colour = terminalColour(
+                const TerminalColour mapped = terminalColour(
                     static_cast<Colour>(foreground), static_cast<Colour>(background), depth);
+                const TerminalColour colour = dim ? mapped : undimmed(mapped);
                 looks[static_cast<std::size_t>(foreground * colourCount + background)]
-                    = { colour.foreground, colour.background, colour.bold, colour.dim && dim,
+                    = { colour.foreground, colour.background, colour.bold, colour.dim,
                           colour.reverse };
             }
         cached = looks;

@@ -120,6 +120,17 @@ TerminalColour terminalColour(Colour foreground, Colour background, ColourDepth 
     return shown;
 }
 
+TerminalColour undimmed(const TerminalColour& colour)
+{
+    TerminalColour shown = colour;
+    if (shown.dim && shown.foreground >= 0) {
+        shown.foreground = 0;
+        shown.bold = true;
+    }
+    shown.dim = false;
+    return shown;
+}
+
 std::string selectGraphics(const TerminalColour& colour, ColourDepth depth)
 {
     std::string codes = "0";

@@ -37,6 +37,9 @@ int ansiColour(Colour colour);
 int nearestXterm256(Colour colour);
 
 TerminalColour terminalColour(Colour foreground, Colour background, ColourDepth depth);
+// The colour on a terminal that cannot dim in colour (the linux console): where dim stood for
+// dark grey, bold black, which such a terminal brightens to dark grey as the PC did.
+TerminalColour undimmed(const TerminalColour& colour);
 
 // The escape sequence that selects `colour` from a clean state (plain SGR, no terminfo).
 std::string selectGraphics(const TerminalColour& colour, ColourDepth depth);

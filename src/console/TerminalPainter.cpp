@@ -49,6 +49,8 @@ TerminalPainter::TerminalPainter(TerminalSequences given, ColourDepth depth)
                 static_cast<Colour>(foreground), static_cast<Colour>(background), depth);
     // An attribute the terminal does not show is never asked of it.
     for (TerminalColour& look : looks) {
+        if (sequences.dim.empty() && !sequences.bold.empty())
+            look = undimmed(look);
         look.bold = look.bold && !sequences.bold.empty();
         look.dim = look.dim && !sequences.dim.empty();
         look.reverse = look.reverse && !sequences.reverse.empty();

@@ -39,3 +39,27 @@ TEST_F(TerminalKindsTest, CtrlSFreezesNothing)
     EXPECT_TRUE(session->waitForText(" Päivä / Vuosi:    2 / 1998"))
         << failed(*session, "the next day").message();
 }
+
+TEST_F(TerminalKindsTest, DarkGreyStaysDarkWhereDimCannotGoWithColours)
+{
+    // The linux console's entry forbids dim with colours; bold black is its dark grey.
+    auto session = start("linux");
+    ASSERT_TRUE(session->waitFor([&] { return !session->rowText(22).empty(); }, 10s));
+    session->waitUntilQuiet();
+    session->type(" ");
+    ASSERT_TRUE(session->waitForText("Annappa nimi (max. 20 merkkiä)"));
+    session->type("Testaaja\r");
+    ASSERT_TRUE(session->waitForText("VALINTASI:"));
+    session->type("2\r");
+    ASSERT_TRUE(session->waitForText("1. Naurettavan helppo"));
+    session->waitUntilQuiet();
+    const int row = session->findRow("1. Naurettavan helppo");
+    const VTermScreenCell grey = session->cell(row, 1);
+    EXPECT_TRUE(grey.attrs.bold);
+    ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&grey.fg));
+    EXPECT_EQ(grey.fg.indexed.idx, 0);
+    // Light grey next to it is neither.
+    const VTermScreenCell light = session->cell(session->findRow("Suositeltava"), 2);
+    EXPECT_FALSE(light.attrs.bold);
+    EXPECT_EQ(light.fg.indexed.idx, 7);
+}
