@@ -52,29 +52,55 @@ bool reachesTheEdge(const Screen& screen, int row)
 
 } // namespace
 
-std::vector<std::string> layoutDifferences(const Screen& finnish, const Screen& english)
+namespace {
+
+// The differences from Finnish row `f` and English row `e` down. Where a Finnish row reaches the
+// last column and the English one does not, the Finnish text may have run on into the next row
+// (the Finnish game's own overflow, which a shorter translation has no need of) or have filled
+// its row exactly: both are tried, and the closer match counts.
+std::vector<std::string> differencesFrom(const Screen& finnish, const Screen& english, int f, int e)
 {
     std::vector<std::string> differences;
-    const auto differ = [&](int row, const std::string& what) {
+    const auto differ = [&](int row, int finnishRow, const std::string& what) {
         differences.push_back("row " + std::to_string(row) + ": " + what + "\n  fi: \""
-            + finnish.rowText(row) + "\"\n  en: \"" + english.rowText(row) + "\"");
+            + finnish.rowText(finnishRow) + "\"\n  en: \"" + english.rowText(row) + "\"");
     };
-    for (int row = 1; row <= screenRows; ++row) {
-        const bool finnishText = !finnish.rowText(row).empty() || !colourRuns(finnish, row).empty();
-        const bool englishText = !english.rowText(row).empty() || !colourRuns(english, row).empty();
+    for (; f <= screenRows && e <= screenRows; ++f, ++e) {
+        const bool finnishText = !finnish.rowText(f).empty() || !colourRuns(finnish, f).empty();
+        const bool englishText = !english.rowText(e).empty() || !colourRuns(english, e).empty();
         if (finnishText != englishText)
-            differ(row, finnishText ? "blank in English" : "text in English only");
-        else if (colourRuns(finnish, row) != colourRuns(english, row))
-            differ(row, "colours in another order");
-        else if (fields(english, row) < fields(finnish, row))
-            differ(row, "fields run together");
-        else if (reachesTheEdge(english, row) && !reachesTheEdge(finnish, row))
-            differ(row, "reaches the last column in English only");
+            differ(e, f, finnishText ? "blank in English" : "text in English only");
+        else if (colourRuns(finnish, f) != colourRuns(english, e))
+            differ(e, f, "colours in another order");
+        else if (fields(english, e) < fields(finnish, f))
+            differ(e, f, "fields run together");
+        else if (reachesTheEdge(english, e) && !reachesTheEdge(finnish, f))
+            differ(e, f, "reaches the last column in English only");
+        if (reachesTheEdge(finnish, f) && !reachesTheEdge(english, e) && f < screenRows) {
+            std::vector<std::string> filled = differencesFrom(finnish, english, f + 1, e + 1);
+            std::vector<std::string> ranOn = differencesFrom(finnish, english, f + 2, e + 1);
+            std::vector<std::string>& closer = ranOn.size() < filled.size() ? ranOn : filled;
+            differences.insert(differences.end(), closer.begin(), closer.end());
+            return differences;
+        }
     }
-    if (finnish.cursorRow != english.cursorRow)
-        differ(english.cursorRow,
-            "the cursor is on row " + std::to_string(english.cursorRow) + " in English, "
-                + std::to_string(finnish.cursorRow) + " in Finnish");
+    return differences;
+}
+
+} // namespace
+
+std::vector<std::string> layoutDifferences(const Screen& finnish, const Screen& english)
+{
+    std::vector<std::string> differences = differencesFrom(finnish, english, 1, 1);
+    // Rows the Finnish text ran on into are not the English rows: the cursor is compared where
+    // no row ran on.
+    bool ranOn = false;
+    for (int row = 1; row <= screenRows; ++row)
+        ranOn = ranOn || (reachesTheEdge(finnish, row) && !reachesTheEdge(english, row));
+    if (!ranOn && finnish.cursorRow != english.cursorRow)
+        differences.push_back("row " + std::to_string(english.cursorRow) + ": the cursor is on row "
+            + std::to_string(english.cursorRow) + " in English, "
+            + std::to_string(finnish.cursorRow) + " in Finnish");
     return differences;
 }
 
