@@ -523,7 +523,12 @@ std::string TerminalPainter::paint(const Screen& screen)
     }
     drawRows(shown, wanted, out);
     if (screen.cursorVisible) {
-        const Position place { screen.cursorRow, std::min(screen.cursorColumn, screenColumns) };
+        // Past the last column the next character goes to the start of the next row, so the
+        // cursor is shown there; on the bottom row nothing more can be typed.
+        const bool wrapping = screen.cursorColumn > screenColumns;
+        const Position place = wrapping && screen.cursorRow < screenRows
+            ? Position { screen.cursorRow + 1, 1 }
+            : Position { screen.cursorRow, std::min(screen.cursorColumn, screenColumns) };
         // What is typed next comes in the colours of what is left of the cursor: the pen is
         // made ready for it now, so that the echo of a key is the key alone.
         if (screen.cursorColumn > 1) {

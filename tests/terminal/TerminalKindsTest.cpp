@@ -15,9 +15,11 @@ struct TerminalKindsTest : ::testing::Test {
         std::filesystem::permissions(game, std::filesystem::perms::owner_all);
     }
 
-    std::unique_ptr<PtySession> start(const std::string& term = "xterm-256color")
+    std::unique_ptr<PtySession> start(
+        const std::string& term = "xterm-256color", std::vector<std::string> arguments = {})
     {
         PtySession::Options options;
+        options.arguments = std::move(arguments);
         options.environment = folder.environment(term);
         options.folder = folder.path.string();
         return std::make_unique<PtySession>(game.string(), options);
@@ -62,4 +64,27 @@ TEST_F(TerminalKindsTest, DarkGreyStaysDarkWhereDimCannotGoWithColours)
     const VTermScreenCell light = session->cell(session->findRow("Suositeltava"), 2);
     EXPECT_FALSE(light.attrs.bold);
     EXPECT_EQ(light.fg.indexed.idx, 7);
+}
+
+TEST_F(TerminalKindsTest, TextTypedToTheLastColumnLeavesTheCursorWhereTheNextKeyGoes)
+{
+    // This seed puts the name prompt's answer at row 15, column 71: ten letters fill the row.
+    auto session = start("xterm-256color", { "--seed", "25" });
+    ASSERT_TRUE(session->waitFor([&] { return !session->rowText(22).empty(); }, 10s));
+    session->waitUntilQuiet();
+    session->type(" ");
+    ASSERT_TRUE(session->waitForText("Annappa nimi (max. 20 merkkiä)"));
+    session->waitUntilQuiet();
+    ASSERT_EQ(session->cursor().row + 1, 15);
+    ASSERT_EQ(session->cursor().col + 1, 71);
+    session->type("ABCDEFGHIJ");
+    ASSERT_TRUE(session->waitForRow(15, "ABCDEFGHIJ")) << failed(*session, "the name").message();
+    session->waitUntilQuiet();
+    EXPECT_EQ(session->cursor().row + 1, 16);
+    EXPECT_EQ(session->cursor().col + 1, 1);
+    session->type("K");
+    ASSERT_TRUE(session->waitFor([&] { return session->text(16, 1, 1) == "K"; }));
+    session->waitUntilQuiet();
+    EXPECT_EQ(session->cursor().row + 1, 16);
+    EXPECT_EQ(session->cursor().col + 1, 2);
 }
