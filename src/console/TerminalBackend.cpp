@@ -24,6 +24,9 @@ namespace {
 // How long an Escape may wait for the rest of its sequence; terminals send a key in one go.
 constexpr std::chrono::milliseconds escapeWait { 50 };
 
+// How long a terminal asked to grow may take to do it.
+constexpr std::chrono::milliseconds growWait { 1000 };
+
 // The exit status of a game whose terminal hung up or whose input ended: as if by SIGHUP.
 constexpr int hangupStatus = 128 + SIGHUP;
 
@@ -146,7 +149,37 @@ TerminalBackend::TerminalBackend(TerminalStreams streams, ::screen* curses)
         ::tcsetattr(outputFd, TCSANOW, &modes);
     }
     def_prog_mode();
+    askToGrow();
     takeSize();
+}
+
+void TerminalBackend::askToGrow()
+{
+    // xterm and the terminals that follow it (VTE's among them) take a size asked of them; a
+    // console or a window in a multiplexer cannot, and other types may not speak ANSI at all.
+    const char* type = std::getenv("TERM");
+    if (!type || std::string_view(type).substr(0, 5) != "xterm"
+        || capabilityText("cup").rfind("\x1b[", 0) != 0)
+        return;
+    winsize size {};
+    if (::ioctl(outputFd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0
+        || (size.ws_row >= screenRows && size.ws_col >= screenColumns))
+        return;
+    // Never smaller than it is, in either direction.
+    send("\x1b[8;" + std::to_string(std::max<int>(size.ws_row, screenRows)) + ";"
+        + std::to_string(std::max<int>(size.ws_col, screenColumns)) + "t");
+    // A terminal that grows says so with SIGWINCH; one that will not says nothing, and the
+    // notice follows after a short while.
+    using Clock = std::chrono::steady_clock;
+    const auto givenUpAt = Clock::now() + growWait;
+    for (auto now = Clock::now(); now < givenUpAt && quitSignal() == 0; now = Clock::now()) {
+        pollfd watched { signalWakeDescriptor(), POLLIN, 0 };
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(givenUpAt - now);
+        if (::poll(&watched, 1, static_cast<int>(left.count())) > 0)
+            drainSignalWakeUps();
+        if (takeResize())
+            return;
+    }
 }
 
 TerminalBackend::~TerminalBackend()

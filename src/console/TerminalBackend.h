@@ -84,6 +84,9 @@ private:
     // Stops as Ctrl-Z asked, and again while the shell keeps the terminal; returns once the game
     // is in front again, or told to end (then with `givenBack` set).
     void stopUntilInFront();
+    // Asks a terminal smaller than the game, once at the start, to grow to fit it, where the
+    // type is known to take that, and waits a moment for it to do so.
+    void askToGrow();
     void takeSize();
     void redraw();
     void draw();

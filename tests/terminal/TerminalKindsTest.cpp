@@ -15,11 +15,13 @@ struct TerminalKindsTest : ::testing::Test {
         std::filesystem::permissions(game, std::filesystem::perms::owner_all);
     }
 
-    std::unique_ptr<PtySession> start(
-        const std::string& term = "xterm-256color", std::vector<std::string> arguments = {})
+    std::unique_ptr<PtySession> start(const std::string& term = "xterm-256color",
+        std::vector<std::string> arguments = {}, int rows = 25, int columns = 80)
     {
         PtySession::Options options;
         options.arguments = std::move(arguments);
+        options.rows = rows;
+        options.columns = columns;
         options.environment = folder.environment(term);
         options.folder = folder.path.string();
         return std::make_unique<PtySession>(game.string(), options);
@@ -28,6 +30,26 @@ struct TerminalKindsTest : ::testing::Test {
     TestFolder folder;
     std::filesystem::path game = folder.path / "bin" / "kurvimestari";
 };
+
+std::size_t countOf(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// How many times the program asked the terminal for a size: ESC [ 8 ; rows ; columns t.
+std::size_t sizeRequests(const std::string& text)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find("\x1b[8;"); at != std::string::npos;
+         at = text.find("\x1b[8;", at + 1)) {
+        const std::size_t end = text.find_first_not_of("0123456789;", at + 4);
+        count += end != std::string::npos && text[end] == 't';
+    }
+    return count;
+}
 
 } // namespace
 
@@ -87,4 +109,49 @@ TEST_F(TerminalKindsTest, TextTypedToTheLastColumnLeavesTheCursorWhereTheNextKey
     session->waitUntilQuiet();
     EXPECT_EQ(session->cursor().row + 1, 16);
     EXPECT_EQ(session->cursor().col + 1, 2);
+}
+
+TEST_F(TerminalKindsTest, ATerminalOneRowShortIsAskedOnceToGrow)
+{
+    const std::string notice = "Ikkuna on liian pieni.";
+    struct Case {
+        std::string term;
+        int columns;
+        std::string request; // empty: none may be sent
+    };
+    const Case cases[] = {
+        { "xterm-256color", 80, "\x1b[8;25;80t" },
+        { "xterm", 100, "\x1b[8;25;100t" }, // never narrower
+        { "linux", 80, "" }, // a console cannot grow
+        { "screen", 80, "" }, // nor can a window inside a multiplexer
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        auto session = start(c.term, {}, 24, c.columns);
+        if (c.request.empty()) {
+            ASSERT_TRUE(session->waitForRow(1, notice));
+            EXPECT_EQ(sizeRequests(session->transcript()), 0u);
+            continue;
+        }
+        ASSERT_TRUE(session->waitFor([&] {
+            return countOf(session->transcript(), c.request) == 1;
+        })) << session->transcript();
+        // The terminal does as asked: the game starts, and the notice never shows.
+        session->resize(25, c.columns);
+        ASSERT_TRUE(session->waitFor([&] { return !session->rowText(22).empty(); }, 10s));
+        EXPECT_EQ(session->transcript().find(notice), std::string::npos);
+        // Made smaller again by the player, it is not asked again.
+        session->resize(24, c.columns);
+        ASSERT_TRUE(session->waitForRow(1, notice));
+        EXPECT_EQ(sizeRequests(session->transcript()), 1u);
+    }
+}
+
+TEST_F(TerminalKindsTest, ATerminalThatDoesNotGrowShowsTheNotice)
+{
+    auto session = start("xterm-256color", {}, 24, 80);
+    ASSERT_TRUE(session->waitForRow(1, "Ikkuna on liian pieni."));
+    EXPECT_EQ(countOf(session->transcript(), "\x1b[8;25;80t"), 1u);
+    session->resize(25, 80);
+    EXPECT_TRUE(session->waitFor([&] { return !session->rowText(22).empty(); }, 10s));
 }
