@@ -134,7 +134,6 @@ TerminalBackend::TerminalBackend(TerminalStreams streams, ::screen* curses)
         start_color();
         depth = colourDepthFor(COLORS);
     }
-    painter.emplace(readSequences(has_colors() ? COLORS : 0), depth);
     cbreak();
     noecho();
     nonl();
@@ -144,10 +143,15 @@ TerminalBackend::TerminalBackend(TerminalStreams streams, ::screen* curses)
     leaveok(stdscr, FALSE);
     // Ctrl-S would freeze the output until Ctrl-Q; a game has no use for flow control.
     termios modes {};
+    Newline newline = Newline::WithReturn;
     if (::tcgetattr(outputFd, &modes) == 0) {
         modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
         ::tcsetattr(outputFd, TCSANOW, &modes);
+        // nonl() leaves a newline a line feed, which moves the cursor down and no more.
+        if (!(modes.c_oflag & OPOST) || !(modes.c_oflag & (ONLCR | ONLRET)))
+            newline = Newline::LineFeed;
     }
+    painter.emplace(readSequences(has_colors() ? COLORS : 0, newline), depth);
     def_prog_mode();
     askToGrow();
     takeSize();

@@ -381,6 +381,57 @@ void TerminalPainter::drawCell(
         = column < terminalColumns ? std::optional(Position { row, column + 1 }) : std::nullopt;
 }
 
+int TerminalPainter::drawRun(
+    RowState& state, const Row& wanted, int row, int column, int limit, std::string& out) const
+{
+    const Painted& cell = wanted[static_cast<std::size_t>(column - 1)];
+    const auto same = [&](const Painted& other) {
+        return other.character == cell.character
+            && (isBlank(cell.character, cell.look) ? isBlank(other.character, other.look)
+                        && other.look.background == cell.look.background
+                                                   : other.look == cell.look);
+    };
+    // The run reaches the last cell like it that needs drawing, past those that show it already.
+    int last = column;
+    for (int c = column + 1; c < limit && same(wanted[static_cast<std::size_t>(c - 1)]); ++c) {
+        const bool wouldScroll = row == terminalRows && c == terminalColumns
+            && sequences.autoMargins && !sequences.wrapGlitch;
+        if (wouldScroll)
+            break;
+        if (needsDrawing(state, wanted, row, c))
+            last = c;
+    }
+    const std::size_t count = static_cast<std::size_t>(last - column + 1);
+    if (last == column || count >= sequences.repeatLast.size()
+        || sequences.repeatLast[count].empty()) {
+        drawCell(state, wanted, row, column, out);
+        return column;
+    }
+    // Priced both ways by the bytes each would send.
+    RowState repeated = state;
+    std::string withRepeat;
+    drawCell(repeated, wanted, row, column, withRepeat);
+    withRepeat += sequences.repeatLast[count];
+    RowState each = state;
+    std::string oneByOne;
+    for (int c = column; c <= last; ++c)
+        if (needsDrawing(each, wanted, row, c))
+            drawCell(each, wanted, row, c, oneByOne);
+    if (oneByOne.size() <= withRepeat.size()) {
+        state = each;
+        out += oneByOne;
+        return last;
+    }
+    const Painted drawn = repeated.cells[static_cast<std::size_t>(column - 1)];
+    for (int c = column + 1; c <= last; ++c)
+        repeated.cells[static_cast<std::size_t>(c - 1)] = drawn;
+    repeated.cursor
+        = last < terminalColumns ? std::optional(Position { row, last + 1 }) : std::nullopt;
+    state = repeated;
+    out += withRepeat;
+    return last;
+}
+
 void TerminalPainter::eraseRest(
     RowState& state, const Row& wanted, int row, int eraseFrom, std::string& out) const
 {
@@ -412,7 +463,7 @@ int TerminalPainter::cheapestEraseStart(
                 start = column;
             }
         }
-        drawCell(state, wanted, row, column, drawn);
+        column = drawRun(state, wanted, row, column, screenColumns + 1, drawn);
     }
     return static_cast<int>(drawn.size()) <= cheapest ? screenColumns + 1 : start;
 }
@@ -422,7 +473,7 @@ void TerminalPainter::drawRow(
 {
     for (int column = 1; column < eraseFrom; ++column)
         if (needsDrawing(state, wanted, row, column))
-            drawCell(state, wanted, row, column, out);
+            column = drawRun(state, wanted, row, column, eraseFrom, out);
     if (eraseFrom <= screenColumns)
         eraseRest(state, wanted, row, eraseFrom, out);
 }

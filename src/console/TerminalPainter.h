@@ -16,6 +16,9 @@ struct TerminalSequences {
     std::vector<std::string> column, row; // [n]: absolute column or row n
     std::vector<std::string> right, left, down, up; // [n]: n cells or rows
     std::string right1, left1, down1, up1, carriageReturn, home;
+    // [n]: what, sent after a character, makes n of it in all (rep); empty where the type has
+    // no such thing.
+    std::vector<std::string> repeatLast;
     std::string clearToEnd, clearScreen;
     std::string reset, bold, dim, reverse; // sgr0 and the attributes it can show
     std::vector<std::string> foreground, background; // [colour]
@@ -120,6 +123,10 @@ private:
         std::optional<TerminalColour>& current, const Painted& cell, std::string& out) const;
     bool needsDrawing(const RowState& state, const Row& wanted, int row, int column) const;
     void drawCell(RowState& state, const Row& wanted, int row, int column, std::string& out) const;
+    // Draws the cell at `column`, and with it, where the terminal's repeat makes that cheaper,
+    // the cells after it before `limit` that show the same; returns the last column drawn.
+    int drawRun(
+        RowState& state, const Row& wanted, int row, int column, int limit, std::string& out) const;
     void eraseRest(
         RowState& state, const Row& wanted, int row, int eraseFrom, std::string& out) const;
     // Draws the row's changed cells up to `eraseFrom` and erases from there.

@@ -51,6 +51,14 @@ std::vector<std::string> counted(const char* name, int count, int shift)
     return sequences;
 }
 
+// The shorter of two sequences that do the same, where either may be missing.
+std::string shorter(const std::string& one, const std::string& other)
+{
+    if (one.empty() || (!other.empty() && other.size() < one.size()))
+        return other;
+    return one;
+}
+
 } // namespace
 
 bool terminalCanBeUsed(int fd)
@@ -65,7 +73,7 @@ bool terminalCanBeUsed(int fd)
     return usable;
 }
 
-TerminalSequences readSequences(int colours)
+TerminalSequences readSequences(int colours, Newline newlineOutput)
 {
     TerminalSequences s;
     for (int row = 0; row < screenRows; ++row)
@@ -79,11 +87,25 @@ TerminalSequences readSequences(int colours)
     s.up = counted("cuu", screenRows, 0);
     s.right1 = expanded(capability("cuf1"));
     s.left1 = expanded(capability("cub1"));
-    // A newline may come out as a carriage return too, so it is no move down.
-    s.down1 = expanded(capability("cud1"));
-    if (s.down1 == "\n")
-        s.down1.clear();
-    s.up1 = expanded(capability("cuu1"));
+    // A newline that comes out with a carriage return too is no move down. Away from the
+    // bottom and the top rows, where the painter's moves never start, an index moves as a
+    // single step does.
+    const auto down = [&](const char* name) {
+        std::string sequence = expanded(capability(name));
+        return sequence == "\n" && newlineOutput == Newline::WithReturn ? std::string() : sequence;
+    };
+    s.down1 = shorter(down("cud1"), down("ind"));
+    s.up1 = shorter(expanded(capability("cuu1")), expanded(capability("ri")));
+    // The character is printed as it is, so the repeat is used only where it follows the
+    // character it repeats.
+    s.repeatLast.resize(screenColumns + 1);
+    if (const char* repeat = capability("rep"))
+        for (int n = 2; n <= screenColumns; ++n) {
+            const std::string sequence = expanded(tiparm(repeat, 'x', n));
+            if (sequence.size() > 1 && sequence[0] == 'x'
+                && sequence.find('x', 1) == std::string::npos)
+                s.repeatLast[static_cast<std::size_t>(n)] = sequence.substr(1);
+        }
     s.carriageReturn = expanded(capability("cr"));
     s.home = expanded(capability("home"));
     s.clearToEnd = expanded(capability("el"));

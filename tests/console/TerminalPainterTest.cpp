@@ -1,4 +1,5 @@
 #include "console/TerminalPainter.h"
+
 #include "support/AnsiSequences.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,81 @@ TEST(TerminalPainter, ErasesOnlyWhereTheTerminalKeepsTheBackground)
             // Every blank of the first screen is printed, and the seven taken back.
             EXPECT_GE(first.size(), static_cast<std::size_t>(screenRows * screenColumns));
             EXPECT_NE(next.find("       "), std::string::npos) << next;
+        }
+    }
+}
+
+namespace {
+
+// The sequences of an xterm-like terminal that can repeat a character (ESC [ n b after it).
+TerminalSequences withRepeat()
+{
+    TerminalSequences sequences = ansiSequences(256);
+    sequences.repeatLast.resize(screenColumns + 1);
+    for (int n = 2; n <= screenColumns; ++n)
+        sequences.repeatLast[static_cast<std::size_t>(n)] = "\x1b[" + std::to_string(n - 1) + "b";
+    return sequences;
+}
+
+} // namespace
+
+// A run of one character is the character and the terminal's repeat where that is shorter, and
+// the cursor goes on from the end of the run.
+TEST(TerminalPainter, RepeatsARunOfOneCharacterWhereTheTerminalCan)
+{
+    struct Case {
+        std::string what;
+        bool canRepeat;
+        std::u32string run;
+        std::string expected; // what the row's text comes out as
+    };
+    const Case cases[] = {
+        { "a long run", true, std::u32string(20, U'='), "=\x1b[19bX" },
+        { "a long run, no rep", false, std::u32string(20, U'='), std::string(20, '=') + "X" },
+        { "a short run", true, U"===", "===X" },
+        { "box drawing", true, U"───", "\xE2\x94\x80\x1b[2bX" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TerminalPainter painter(c.canRepeat ? withRepeat() : ansiSequences(256), ColourDepth::Full);
+        painter.cleared(TerminalColour { 7, 0 });
+        Screen screen;
+        for (std::size_t i = 0; i < c.run.size(); ++i)
+            screen.cell(3, static_cast<int>(i) + 5)
+                = Cell { c.run[i], Colour::Yellow, Colour::Black };
+        screen.cell(3, static_cast<int>(c.run.size()) + 5)
+            = Cell { U'X', Colour::Yellow, Colour::Black };
+        const std::string bytes = painter.paint(screen);
+        EXPECT_NE(bytes.find(c.expected), std::string::npos) << bytes;
+        EXPECT_EQ(painter.paint(screen), "") << "the run is followed as drawn";
+    }
+}
+
+// Down a row is a line feed where a line feed moves down and no more (then two bytes take the
+// cursor to the next row's start); where it brings a carriage return of its own it is never
+// sent.
+TEST(TerminalPainter, GoesDownARowByLineFeedWhereThatIsAMoveDown)
+{
+    for (const bool lineFeed : { true, false }) {
+        SCOPED_TRACE(lineFeed ? "a line feed moves down" : "a newline returns too");
+        TerminalSequences sequences = ansiSequences(256);
+        sequences.down1 = lineFeed ? "\n" : "";
+        TerminalPainter painter(sequences, ColourDepth::Full);
+        painter.cleared(TerminalColour { 7, 0 });
+        Screen screen;
+        screen.cell(3, 1) = Cell { U'A', Colour::LightGrey, Colour::Black };
+        screen.cell(4, 1) = Cell { U'B', Colour::LightGrey, Colour::Black };
+        screen.cell(6, 2) = Cell { U'C', Colour::LightGrey, Colour::Black };
+        const std::string bytes = painter.paint(screen);
+        const std::size_t a = bytes.find('A'), b = bytes.find('B');
+        ASSERT_LT(a, b) << bytes;
+        const std::string toNextRow = bytes.substr(a + 1, b - a - 1);
+        if (lineFeed) {
+            EXPECT_EQ(toNextRow.size(), 2u) << toNextRow;
+            EXPECT_EQ(toNextRow.find('\n'), 0u) << toNextRow;
+            EXPECT_NE(bytes.find("B\n\nC"), std::string::npos) << bytes;
+        } else {
+            EXPECT_EQ(bytes.find('\n'), std::string::npos) << bytes;
         }
     }
 }
