@@ -131,10 +131,18 @@ std::optional<Capabilities> readCapabilities(const std::string& term, int fd)
     caps.cuf1 = lengthOf(capability("cuf1"));
     caps.cub1 = lengthOf(capability("cub1"));
     // A newline may come out as CR LF, so it is no move down.
-    const char* cud1 = capability("cud1");
-    caps.cud1 = has(cud1) && std::string_view(cud1) != "\n" ? lengthOf(cud1) : unusable;
-    caps.cuu1 = lengthOf(capability("cuu1"));
+    caps.cud1 = std::min(lengthOf(capability("cud1")), lengthOf(capability("ind")));
+    caps.cuu1 = std::min(lengthOf(capability("cuu1")), lengthOf(capability("ri")));
     caps.cr = lengthOf(capability("cr"));
+    caps.nel = lengthOf(capability("nel"));
+    caps.rep.fill(unusable);
+    if (const char* rep = capability("rep"); has(rep))
+        for (int n = 2; n <= screenColumns; ++n) {
+            const std::string_view sequence = tiparm(rep, 'x', n);
+            if (sequence.size() > 1 && sequence[0] == 'x'
+                && sequence.find('x', 1) == std::string_view::npos)
+                caps.rep[static_cast<std::size_t>(n)] = lengthOf(sequence.data() + 1);
+        }
     caps.home = lengthOf(capability("home"));
     caps.el = lengthOf(capability("el"));
     caps.clear = lengthOf(capability("clear"));
@@ -188,6 +196,8 @@ int moveCost(const Capabilities& caps, const std::optional<Position>& from, Posi
     if (from)
         best = std::min(
             best, vertical(caps, from->row, to.row) + horizontal(caps, from->column, to.column));
+    if (from && to.row == from->row + 1 && to.column == 1)
+        best = std::min(best, caps.nel);
     return best;
 }
 
@@ -248,6 +258,31 @@ bool printsWithPen(const Shown& cell, const std::optional<Look>& pen)
     return *pen == cell.look;
 }
 
+// Draws the cell at `column` where the terminal shows something else.
+int cellCost(
+    const Capabilities& caps, ModelTerminal& term, const ShownScreen& wanted, int row, int column)
+{
+    const Shown& cell = cellOf(wanted, row, column);
+    if (looksSame(cellOf(term.cells, row, column), cell))
+        return 0;
+    int move = moveCost(caps, term.cursor, { row, column });
+    if (term.cursor && term.cursor->row == row && term.cursor->column < column) {
+        int reprint = 0;
+        for (int gap = term.cursor->column; gap < column && reprint < move; ++gap) {
+            const Shown& between = cellOf(wanted, row, gap);
+            reprint = printsWithPen(between, term.pen) ? reprint + textCost(between.character)
+                                                       : unusable;
+        }
+        move = std::min(move, reprint);
+    }
+    const int cost
+        = move + colourCost(caps, term.pen, cell.look, isBlank(cell)) + textCost(cell.character);
+    term.cells[static_cast<std::size_t>((row - 1) * screenColumns + column - 1)] = cell;
+    term.cursor
+        = column < screenColumns ? std::optional(Position { row, column + 1 }) : std::nullopt;
+    return cost;
+}
+
 // Draws the changed cells of one row, and erases from `eraseFrom` on if that is within the row.
 int rowCost(const Capabilities& caps, ModelTerminal& term, const ShownScreen& wanted, int row,
     int eraseFrom)
@@ -257,21 +292,32 @@ int rowCost(const Capabilities& caps, ModelTerminal& term, const ShownScreen& wa
         const Shown& cell = cellOf(wanted, row, column);
         if (looksSame(cellOf(term.cells, row, column), cell))
             continue;
-        int move = moveCost(caps, term.cursor, { row, column });
-        if (term.cursor && term.cursor->row == row && term.cursor->column < column) {
-            int reprint = 0;
-            for (int gap = term.cursor->column; gap < column && reprint < move; ++gap) {
-                const Shown& between = cellOf(wanted, row, gap);
-                reprint = printsWithPen(between, term.pen) ? reprint + textCost(between.character)
-                                                           : unusable;
-            }
-            move = std::min(move, reprint);
+        // A run of the same cell up to the last of them that changes may be the first and its
+        // repeat.
+        int last = column;
+        for (int c = column + 1; c < eraseFrom && looksSame(cellOf(wanted, row, c), cell); ++c)
+            if (!looksSame(cellOf(term.cells, row, c), cell))
+                last = c;
+        ModelTerminal each = term;
+        int oneByOne = 0;
+        for (int c = column; c <= last; ++c)
+            oneByOne += cellCost(caps, each, wanted, row, c);
+        const int repeat = caps.rep[static_cast<std::size_t>(last - column + 1)];
+        ModelTerminal repeated = term;
+        const int withRepeat
+            = last > column ? cellCost(caps, repeated, wanted, row, column) + repeat : unusable;
+        if (withRepeat < oneByOne) {
+            for (int c = column + 1; c <= last; ++c)
+                repeated.cells[static_cast<std::size_t>((row - 1) * screenColumns + c - 1)] = cell;
+            repeated.cursor
+                = last < screenColumns ? std::optional(Position { row, last + 1 }) : std::nullopt;
+            term = repeated;
+            cost += withRepeat;
+        } else {
+            term = each;
+            cost += oneByOne;
         }
-        cost += move + colourCost(caps, term.pen, cell.look, isBlank(cell))
-            + textCost(cell.character);
-        term.cells[static_cast<std::size_t>((row - 1) * screenColumns + column - 1)] = cell;
-        term.cursor
-            = column < screenColumns ? std::optional(Position { row, column + 1 }) : std::nullopt;
+        column = last;
     }
     if (eraseFrom <= screenColumns) {
         const Shown& blank = cellOf(wanted, row, eraseFrom);

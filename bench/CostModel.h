@@ -12,7 +12,11 @@
 // the relative moves, or reprinting cells that already show the right thing); one SGR sequence
 // per colour change holding only what changes (a reset when an attribute goes off); an erase
 // to the end of the row for a closing run of blanks where the terminal erases in the current
-// background; and the text itself.
+// background; and the text itself, where the type can repeat a character (rep) a run of one
+// character as the character and its repeat. Every move of the type counts: with the terminal
+// as the game sets it a newline is a line feed, so cud1 and ind move down whatever they are,
+// ri moves up and nel to the next row's start. Tabs are left out: their stops are the
+// terminal's own business, and a driver may turn them into blanks.
 
 // The price of what the terminal cannot do.
 constexpr int unusable = 1 << 20;
@@ -50,7 +54,8 @@ struct Capabilities {
     std::array<int, screenColumns + 1> hpa {}, cuf {}, cub {};
     std::array<int, screenRows + 1> vpa {}, cud {}, cuu {};
     int cuf1 = unusable, cub1 = unusable, cud1 = unusable, cuu1 = unusable;
-    int cr = unusable, home = unusable, el = unusable, clear = unusable;
+    int cr = unusable, home = unusable, el = unusable, clear = unusable, nel = unusable;
+    std::array<int, screenColumns + 1> rep {}; // [n]: after a character, making n of it in all
     int civis = 0, cnorm = 0;
     std::array<std::string, 256> foreground, background; // SGR parameters of each colour
     std::string clearLook; // what the clear leaves: the colours of curses' pair 0

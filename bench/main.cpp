@@ -16,7 +16,8 @@
 #include <sys/resource.h>
 
 // --check-screens: only whether every screen of the stretch comes out right on the emulated
-// terminal of each type, for the test pass; exit status 1 if one does not.
+// terminal of each type, its changes at most 1.05 times the cheapest drawing of them, for the
+// test pass; exit status 1 if not.
 int checkScreens()
 {
     bool allRight = true;
@@ -24,9 +25,13 @@ int checkScreens()
         const std::optional<Session> s = measure(term);
         if (!s)
             return 1;
-        std::printf(
-            "%s: %d of %d screens shown right\n", term.c_str(), s->checked - s->wrong, s->checked);
-        allRight = allRight && s->wrong == 0 && s->checked > 0;
+        const double ratio = s->all.model > 0
+            ? static_cast<double>(s->all.sent) / static_cast<double>(s->all.model)
+            : 0.0;
+        std::printf("%s: %d of %d screens shown right; the changes %.3f times the cheapest\n",
+            term.c_str(), s->checked - s->wrong, s->checked, ratio);
+        allRight = allRight && s->wrong == 0 && s->checked > 0 && s->all.model > 0
+            && s->all.sent * 100 <= s->all.model * 105;
     }
     return allRight ? 0 : 1;
 }
