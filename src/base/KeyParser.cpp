@@ -39,19 +39,25 @@ std::optional<Key> KeyParser::flush()
     if (!pending())
         return std::nullopt;
     const bool string = state == State::CommandString || state == State::EscapeInString;
-    if (state == State::Escape || (string && !beginsAnAnswer()))
+    if (state == State::Escape || (string && !beginsAnAnswer())) {
         state = State::Text;
-    else
-        given = true;
+        return Key::other();
+    }
+    given = true;
+    // The rest of a terminal's answer is no key either, whenever it comes.
+    if (answer || string)
+        return std::nullopt;
     return Key::other();
 }
 
 void KeyParser::endSequence(std::vector<Key>& keys)
 {
-    state = State::Text;
-    if (!given)
+    const bool string = state == State::CommandString || state == State::EscapeInString;
+    if (!given && !answer && !(string && beginsAnAnswer()))
         keys.push_back(Key::other());
+    state = State::Text;
     given = false;
+    answer = false;
 }
 
 void KeyParser::take(unsigned char byte, std::vector<Key>& keys)
@@ -64,6 +70,7 @@ void KeyParser::take(unsigned char byte, std::vector<Key>& keys)
         if (byte == '[') {
             state = State::ControlSequence;
             hasParameters = false;
+            answer = false;
         } else if (byte == 'O') {
             state = State::ShiftThree;
         } else if (opensString(byte)) {
@@ -88,6 +95,8 @@ void KeyParser::take(unsigned char byte, std::vector<Key>& keys)
         } else if (isFinalByte(byte)) {
             endSequence(keys);
         } else if (isParameterOrIntermediate(byte)) {
+            // No key begins so; the terminal's reports do (ESC [ ? 62 ; 22 c, ESC [ > 1 c).
+            answer = answer || (!hasParameters && (byte == '?' || byte == '>'));
             hasParameters = true;
         } else {
             endSequence(keys);

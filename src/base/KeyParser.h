@@ -9,11 +9,13 @@
 
 // Turns the bytes a terminal sends into key presses. UTF-8 characters become text keys (invalid
 // bytes are dropped), CR and LF are Enter, DEL and BS are Backspace, and every escape sequence
-// or other control byte is one Key::Other. A sequence is taken whole up to its end, however
-// long: CSI and SS3 (arrows, function keys, mouse reports with parameters) to their final byte,
-// an X10 mouse report (ESC [ M) with its three bytes, and a string (OSC, DCS, APC, PM, SOS: a
-// terminal's answers) to its terminator or a control byte. An Escape at the end of the bytes so
-// far may yet start a sequence, so it stays open until `flush`.
+// or other control byte is one Key::Other, except a terminal's answers, which are no key at all:
+// a control sequence whose parameters begin with ? or > and a string begun as an answer begins
+// (ESC _ G, ESC P or ESC ] and a digit), whole or cut, late or twice. A sequence is taken whole up
+// to its end, however long: CSI and SS3 (arrows, function keys, mouse reports with parameters) to
+// their final byte, an X10 mouse report (ESC [ M) with its three bytes, and a string (OSC, DCS,
+// APC, PM, SOS: a terminal's answers) to its terminator or a control byte. An Escape at the end of
+// the bytes so far may yet start a sequence, so it stays open until `flush`.
 class KeyParser {
 public:
     // The keys completed by `bytes`, one burst of input as read from the terminal. A CR directly
@@ -54,5 +56,6 @@ private:
     unsigned char stringFirst = 0; // the first byte of its body,
     std::size_t stringLength = 0; // and the length of its body so far
     bool given = false; // the sequence's key was given at a flush
+    bool answer = false; // the control sequence is a terminal's report
     bool afterCarriageReturn = false;
 };

@@ -80,14 +80,23 @@ TEST(KeyParser, TurnsBytesIntoKeys)
             { other, Key::text(U'a') } }, // of any value
         { "\x1B[M \r", { other, enter } }, // but never a control
         { "\x1B[200~", { other } }, // bracketed paste
+        // A terminal's answers are no keys: OSC, ended by BEL or ST, APC and DCS,
         { "\x1B]0;otsikko\x07"
           "a",
-            { other, Key::text(U'a') } }, // OSC, ended by BEL
-        { "\x1B]11;rgb:0000/0000/0000\x1B\\", { other } }, // or by ST
-        { "\x1B_Gi=31;OK\x1B\\", { other } }, // APC
-        { "\x1BP1$r0m\x1B\\", { other } }, // DCS
-        { "\x1B]0;\xC3\xA4\x1B[A", { other, other } }, // an Escape that is not ST begins anew
-        { "\x1B]0;\x1B\x1B[A", { other, other } },
+            { Key::text(U'a') } },
+        { "\x1B]11;rgb:0000/0000/0000\x1B\\", {} },
+        { "\x1B_Gi=31;OK\x1B\\", {} },
+        { "\x1BP1$r0m\x1B\\", {} },
+        // the device attributes, once or twice, and the secondary ones,
+        { "\x1B[?62;22c", {} },
+        { "\x1B[?62;22c\x1B[?62;22cq", { Key::text(U'q') } },
+        { "\x1B[>41;330;0c", {} },
+        { "\x1B[?6\x01", { other } }, // and one cut short; the control after it is a key
+        { "\x1B]0;\xC3\xA4\x1B[A", { other } }, // an Escape that is not ST begins anew
+        { "\x1B]0;\x1B\x1B[A", { other } },
+        // Strings no terminal answers with are keys.
+        { "\x1B]x\x07", { other } },
+        { "\x1BPx\x1B\\", { other } },
         { "\x1B]ab\rc", { other, enter, Key::text(U'c') } }, // Alt-] with typing after it
         { "\x1B]" + repeated("x", 600) + "\x07" + "a", { other, Key::text(U'a') } },
     };
@@ -127,6 +136,7 @@ TEST(KeyParser, SwallowsTheRestOfASequenceCutByATimeout)
         std::string first;
         std::string rest;
         std::vector<Key> keysOfTheRest;
+        bool answer = false; // begun as a terminal's answer: no key at the wait either
     };
     const Case cases[] = {
         { "\x1B[", "1;5Ax", { Key::text(U'x') } },
@@ -136,8 +146,10 @@ TEST(KeyParser, SwallowsTheRestOfASequenceCutByATimeout)
         { "\x1B]0;nim",
             "i\x07"
             "x",
-            { Key::text(U'x') } },
-        { "\x1B_Gi=31;OK\x1B", "\\x", { Key::text(U'x') } },
+            { Key::text(U'x') }, true },
+        { "\x1B_Gi=31;OK\x1B", "\\x", { Key::text(U'x') }, true },
+        { "\x1B[?6", "2;22cx", { Key::text(U'x') }, true },
+        { "\x1BP1$r0;38:2", "::1:2:3m\x1B\\x", { Key::text(U'x') }, true },
         // A string begun as no answer is (Alt-P, Alt-], Alt-_ and a key) ends at the wait:
         // what is typed next shows.
         { "\x1BP", "Matti",
@@ -149,8 +161,8 @@ TEST(KeyParser, SwallowsTheRestOfASequenceCutByATimeout)
         { "\x1B_", "G", { Key::text(U'G') } },
         { "\x1BX", "x", { Key::text(U'x') } },
         // The rest of an answer is no longer than an answer: past that it is typing.
-        { "\x1B]1", repeated("x", 255) + "ab", { Key::text(U'a'), Key::text(U'b') } },
-        { "\x1B]1", repeated("x", 254) + "\x07" + "a", { Key::text(U'a') } },
+        { "\x1B]1", repeated("x", 255) + "ab", { Key::text(U'a'), Key::text(U'b') }, true },
+        { "\x1B]1", repeated("x", 254) + "\x07" + "a", { Key::text(U'a') }, true },
         // A lone Escape is the Escape key: what follows is typed anew.
         { "\x1B", "[x", { Key::text(U'['), Key::text(U'x') } },
     };
@@ -159,7 +171,7 @@ TEST(KeyParser, SwallowsTheRestOfASequenceCutByATimeout)
         KeyParser parser;
         EXPECT_TRUE(parser.feed(c.first).empty());
         EXPECT_TRUE(parser.pending());
-        EXPECT_EQ(parser.flush(), Key::other());
+        EXPECT_EQ(parser.flush(), c.answer ? std::nullopt : std::optional<Key>(Key::other()));
         EXPECT_FALSE(parser.pending()); // the wait for the rest has no time limit
         EXPECT_FALSE(parser.flush());
         EXPECT_EQ(parser.feed(c.rest), c.keysOfTheRest);

@@ -122,6 +122,44 @@ TEST_F(GameTest, ASeedPlaysTheSameGameAgainAndTheClockDoesNot)
     EXPECT_NE(namePrompts({}), namePrompts({}));
 }
 
+// The viewer asks the terminal what it draws; an answer that comes after the viewer has ended,
+// whole, twice or in pieces, reaches the game, and is neither a key nor typed text there.
+TEST_F(GameTest, ATerminalsLateAnswerIsNoKey)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> pieces; // each sent on its own
+    };
+    const Case cases[] = {
+        { "the device attributes", { "\x1b[?62;22c" } },
+        { "twice", { "\x1b[?62;22c", "\x1b[?62;22c" } },
+        { "in pieces", { "\x1b[?6", "2;2", "2c" } },
+        { "the graphics and colour answers", { "\x1b_Gi=31;OK\x1b\\", "\x1bP1$r0m\x1b\\" } },
+        { "a string in pieces", { "\x1bP1$r0;38:2", "::1:2:3m\x1b", "\\" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto session = start();
+        ASSERT_TRUE(session->waitFor([&] { return !session->rowText(22).empty(); }, 10s));
+        session->waitUntilQuiet();
+        for (const std::string& piece : c.pieces) {
+            session->type(piece);
+            session->settle(100ms); // longer than the game waits for the rest of a sequence
+        }
+        session->waitUntilQuiet();
+        EXPECT_EQ(session->findRow("Annappa nimi"), 0) << "the answer was taken as a key";
+        session->type(" ");
+        ASSERT_TRUE(session->waitForText("Annappa nimi (max. 20 merkkiä)"));
+        session->type("Matti");
+        ASSERT_TRUE(session->waitForText("Matti"));
+        session->waitUntilQuiet();
+        // The name may run on over the row's end.
+        const int row = session->findRow("Annappa nimi");
+        const std::string typed = session->text(row, 1, 80) + session->rowText(row + 1);
+        EXPECT_NE(typed.find("merkkiä) Matti"), std::string::npos) << typed;
+    }
+}
+
 TEST_F(GameTest, MainMenuAnswers)
 {
     auto session = start();
