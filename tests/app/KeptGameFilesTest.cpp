@@ -1,17 +1,22 @@
 #include "app/KeptGameFiles.h"
 
+#include "app/StepLoop.h"
 #include "base/Utf8.h"
+#include "console/HeadlessBackend.h"
 #include "console/Screen.h"
 #include "i18n/Language.h"
 #include "support/LanguageScope.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -509,4 +514,79 @@ TEST_F(KeptGameFilesTest, WhatCannotBeUsedIsSetAsideAndTold)
         // Set aside, it is not read again: the next start is a plain new game.
         EXPECT_TRUE(findKeptGame(folder).kept.problem.empty());
     }
+}
+
+// Whatever play makes of a kept game, even one hand-edited to the ends of every range, is a game
+// that can be kept again and reads back as it was: the writer and the reader never part.
+TEST(KeptGamePlay, WhateverPlayMakesOfAKeptGameIsKeptAgain)
+{
+    constexpr float most = std::numeric_limits<float>::max();
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    const float ends[] = { most, -most, infinity, -infinity, std::nanf("") };
+    // Answers that reach every screen: the menu's, the market's and sales' numbers, the keys
+    // that go past a wait, and the cheats.
+    const std::string answers[] = { "1\r", "2\r", "4\r", "5\r", "6\r", "7\r", " ", "1\r", "2\r",
+        "3\r", "8\r", "kala\r", "lumi\r", "sauna\r", "\r" };
+    struct Start {
+        float number; // every number that may hold any float
+        float money;
+        float count; // drivers and cars
+    };
+    std::vector<Start> starts;
+    for (const float end : ends)
+        for (const float money : { end, 1e6f })
+            for (const float count : { most, 1.0f })
+                starts.push_back({ end, money, count });
+    int totalPasses = 0;
+    for (std::size_t at = 0; at < starts.size(); ++at) {
+        const Start& start = starts[at];
+        SCOPED_TRACE(testing::Message() << start.number << ", money " << start.money << ", "
+                                        << start.count << " drivers and cars");
+        GameState state = gameOf("Testaaja", 2);
+        for (float* number : { &state.points, &state.experience, &state.enthusiasm,
+                 &state.teamStrength, &state.winChance, &state.raceWins, &state.races,
+                 &state.accidents, &state.invoicesReceived, &state.invoiceSlips,
+                 &state.invoiceAmount, &state.fanLetters, &state.sabotageAgents })
+            *number = start.number;
+        state.money = start.money;
+        state.drivers = state.cars = start.count;
+        state.rivalPoints.fill(std::isfinite(start.number) ? start.number : 0);
+        ASSERT_TRUE(canBeKept(state));
+
+        HeadlessBackend backend;
+        Console console { backend };
+        ClockRandom random { at };
+        std::mt19937 pick { static_cast<unsigned>(at) };
+        std::string typing;
+        int steps = 0;
+        backend.setKeySource([&]() -> std::optional<Key> {
+            if (steps > 300)
+                return std::nullopt;
+            if (typing.empty())
+                typing = answers[pick() % std::size(answers)];
+            const char c = typing.front();
+            typing.erase(0, 1);
+            return c == '\r' ? Key::enter() : Key::text(static_cast<unsigned char>(c));
+        });
+        int passes = 0;
+        const auto afterStep = [&](Step, Step next) {
+            ++steps;
+            if (next != Step::MainLoopPass)
+                return;
+            ++passes;
+            ASSERT_TRUE(canBeKept(state)) << "after step " << steps << ":\n" << keptGameText(state);
+            const KeptGame read = readKeptGame(keptGameText(state));
+            ASSERT_TRUE(read.game) << read.problem << "\n" << keptGameText(state);
+            EXPECT_EQ(keptGameText(*read.game), keptGameText(state));
+        };
+        try {
+            runGame(console, state, random, Step::MainLoopPass, afterStep);
+        } catch (const InputClosed&) {
+            // The keys ran out.
+        }
+        totalPasses += passes;
+    }
+    // Games deep in debt are dismissed at once, and huge teams' invoices soon bring them there;
+    // the others play on.
+    EXPECT_GT(totalPasses, 200);
 }
