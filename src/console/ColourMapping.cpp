@@ -1,7 +1,5 @@
 #include "console/ColourMapping.h"
 
-#include "base/Utf8.h"
-
 #include <array>
 #include <cstdint>
 
@@ -129,62 +127,4 @@ TerminalColour undimmed(const TerminalColour& colour)
     }
     shown.dim = false;
     return shown;
-}
-
-std::string selectGraphics(const TerminalColour& colour, ColourDepth depth)
-{
-    std::string codes = "0";
-    if (colour.bold)
-        codes += ";1";
-    if (colour.dim)
-        codes += ";2";
-    if (colour.reverse)
-        codes += ";7";
-    const auto add = [&](int index, int normalBase, int brightBase, int extendedCode) {
-        if (index < 0)
-            return;
-        if (depth == ColourDepth::Full)
-            codes += ";" + std::to_string(extendedCode) + ";5;" + std::to_string(index);
-        else if (index < 8)
-            codes += ";" + std::to_string(normalBase + index);
-        else
-            codes += ";" + std::to_string(brightBase + index - 8);
-    };
-    add(colour.foreground, 30, 90, 38);
-    add(colour.background, 40, 100, 48);
-    return "\x1b[" + codes + "m";
-}
-
-std::string plainScreen(const Screen& screen, ColourDepth depth)
-{
-    const auto blank = [](const Cell& cell) {
-        return cell.character == U' ' && cell.background == Colour::Black;
-    };
-    const auto lastUsedColumn = [&](int row) {
-        int column = screenColumns;
-        while (column > 0 && blank(screen.cell(row, column)))
-            --column;
-        return column;
-    };
-    int lastRow = screenRows;
-    while (lastRow > 0 && lastUsedColumn(lastRow) == 0)
-        --lastRow;
-
-    std::string text;
-    for (int row = 1; row <= lastRow; ++row) {
-        const Cell* previous = nullptr;
-        for (int column = 1, end = lastUsedColumn(row); column <= end; ++column) {
-            const Cell& cell = screen.cell(row, column);
-            if (!previous || previous->foreground != cell.foreground
-                || previous->background != cell.background)
-                text += selectGraphics(
-                    terminalColour(cell.foreground, cell.background, depth), depth);
-            appendUtf8(text, cell.character);
-            previous = &cell;
-        }
-        if (previous)
-            text += "\x1b[0m";
-        text += '\n';
-    }
-    return text;
 }

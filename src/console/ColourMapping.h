@@ -1,9 +1,6 @@
 #pragma once
 
 #include "console/Colour.h"
-#include "console/Screen.h"
-
-#include <string>
 
 // How the game's sixteen PC colours map to what a terminal can show: its palette numbers, or the
 // attributes that stand in for colours it lacks.
@@ -40,10 +37,3 @@ TerminalColour terminalColour(Colour foreground, Colour background, ColourDepth 
 // The colour on a terminal that cannot dim in colour (the linux console): where dim stood for
 // dark grey, bold black, which such a terminal brightens to dark grey as the PC did.
 TerminalColour undimmed(const TerminalColour& colour);
-
-// The escape sequence that selects `colour` from a clean state (plain SGR, no terminfo).
-std::string selectGraphics(const TerminalColour& colour, ColourDepth depth);
-
-// The screen as text with colour escapes, for a terminal's normal scrolling screen: rows and
-// cells left blank on black at the ends are left out, and the colours are reset at the end.
-std::string plainScreen(const Screen& screen, ColourDepth depth);

@@ -152,6 +152,7 @@ TerminalBackend::TerminalBackend(TerminalStreams streams, ::screen* curses)
             newline = Newline::LineFeed;
     }
     painter.emplace(readSequences(has_colors() ? COLORS : 0, newline), depth);
+    speaksAnsi = capabilityText("cup").rfind("\x1b[", 0) == 0;
     def_prog_mode();
     askToGrow();
     takeSize();
@@ -162,8 +163,7 @@ void TerminalBackend::askToGrow()
     // xterm and the terminals that follow it (VTE's among them) take a size asked of them; a
     // console or a window in a multiplexer cannot, and other types may not speak ANSI at all.
     const char* type = std::getenv("TERM");
-    if (!type || std::string_view(type).substr(0, 5) != "xterm"
-        || capabilityText("cup").rfind("\x1b[", 0) != 0)
+    if (!type || std::string_view(type).substr(0, 5) != "xterm" || !speaksAnsi)
         return;
     winsize size {};
     if (::ioctl(outputFd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0
@@ -209,7 +209,7 @@ void TerminalBackend::leaveCurses()
 void TerminalBackend::finish(const Screen& screen)
 {
     leaveCurses();
-    const std::string text = plainScreen(screen, depth);
+    const std::string text = painter->printed(screen);
     std::fwrite(text.data(), 1, text.size(), streams.output);
     std::fflush(streams.output);
 }
@@ -448,6 +448,9 @@ std::optional<Key> TerminalBackend::takeKey()
 
 bool TerminalBackend::showPicture(std::string_view file, std::chrono::seconds duration)
 {
+    // The viewer speaks ANSI whatever the terminal, so another kind of terminal shows no picture.
+    if (!speaksAnsi)
+        return false;
     const std::string path
         = pictures.folder.empty() ? std::string(file) : pictures.folder + "/" + std::string(file);
     return runCommand({ pictures.viewer, path, std::to_string(duration.count()) });

@@ -104,6 +104,9 @@ private:
     // Handed to the shell at a stop, and to be left so: the game ends without taking it back.
     bool givenBack = false;
     bool tooSmall = false;
+    // Whether the terminal takes ANSI's sequences (its cursor addressing is one of them); the
+    // game sends only its entry's, but the viewer and the question of size need ANSI.
+    bool speaksAnsi = false;
     ColourDepth depth = ColourDepth::Monochrome;
 
     std::optional<TerminalPainter> painter;

@@ -99,6 +99,48 @@ std::string TerminalPainter::release()
     return plain ? std::string() : plainSgr ? std::string("\x1b[0m") : sequences.reset;
 }
 
+std::string TerminalPainter::printed(const Screen& screen) const
+{
+    const auto blank = [](const Cell& cell) {
+        return cell.character == U' ' && cell.background == Colour::Black;
+    };
+    const auto lastUsedColumn = [&](int row) {
+        int column = screenColumns;
+        while (column > 0 && blank(screen.cell(row, column)))
+            --column;
+        return column;
+    };
+    int lastRow = screenRows;
+    while (lastRow > 0 && lastUsedColumn(lastRow) == 0)
+        --lastRow;
+    const bool colours = depth != ColourDepth::Monochrome;
+
+    std::string text;
+    std::optional<TerminalColour> pen = TerminalColour {};
+    for (int row = 1; row <= lastRow; ++row) {
+        const int end = colours ? screenColumns : lastUsedColumn(row);
+        for (int column = 1; column <= end; ++column) {
+            const Cell& cell = screen.cell(row, column);
+            sendPen(pen, Painted { cell.character, lookOf(cell) }, text);
+            appendUtf8(text, cell.character);
+        }
+        // The newline must not carry a colour into the rows below.
+        if (pen != TerminalColour {})
+            text += plainSgr ? std::string("\x1b[0m") : sequences.reset;
+        pen = TerminalColour {};
+        // Where the last column wraps at once, the row has ended already.
+        if (!(end == terminalColumns && sequences.autoMargins && !sequences.wrapGlitch))
+            text += '\n';
+    }
+    return text;
+}
+
+const TerminalColour& TerminalPainter::lookOf(const Cell& cell) const
+{
+    return looks[static_cast<std::size_t>(
+        static_cast<int>(cell.foreground) * colourCount + static_cast<int>(cell.background))];
+}
+
 void TerminalPainter::setSize(int rows, int columns)
 {
     terminalRows = rows;

@@ -51,6 +51,12 @@ public:
     // itself resets only the colours); the pen is not known afterwards.
     std::string release();
 
+    // The screen as text for the terminal's normal scrolling screen, once the game has given it
+    // back with the plain pen: each row ends in a newline and the pen plain again, blank rows at
+    // the bottom are left out, and on a terminal with colours the rows are black to the last
+    // column, as the game's area is.
+    std::string printed(const Screen& screen) const;
+
 private:
     struct Painted {
         char32_t character = 0; // 0: not known
@@ -135,6 +141,7 @@ private:
     void drawRows(State& state, const Rows& wanted, std::string& out) const;
     void clearAll(State& state, const TerminalColour& blank, std::string& out) const;
     bool canErase(const TerminalColour& look) const;
+    const TerminalColour& lookOf(const Cell& cell) const;
 
     TerminalSequences sequences;
     ColourDepth depth;

@@ -51,30 +51,3 @@ TEST(ColourMapping, FallsBackSoundlyOnFewerColours)
         EXPECT_EQ(terminalColour(c.foreground, c.background, c.depth), c.shown);
     }
 }
-
-TEST(ColourMapping, SelectsGraphicsWithPlainEscapes)
-{
-    EXPECT_EQ(selectGraphics({ 227, 19 }, ColourDepth::Full), "\x1b[0;38;5;227;48;5;19m");
-    EXPECT_EQ(selectGraphics({ 11, 4 }, ColourDepth::Sixteen), "\x1b[0;93;44m");
-    EXPECT_EQ(selectGraphics({ 7, 2, true }, ColourDepth::Eight), "\x1b[0;1;37;42m");
-    EXPECT_EQ(selectGraphics({ 7, 0, false, true }, ColourDepth::Eight), "\x1b[0;2;37;40m");
-    EXPECT_EQ(
-        selectGraphics({ -1, -1, true, false, true }, ColourDepth::Monochrome), "\x1b[0;1;7m");
-}
-
-TEST(ColourMapping, PlainScreenLeavesOutTheBlankEnds)
-{
-    Screen screen;
-    screen.cell(1, 1) = { U'ä', Colour::Yellow, Colour::Blue };
-    screen.cell(1, 2) = { U'b', Colour::Yellow, Colour::Blue };
-    screen.cell(1, 3) = { U'c', Colour::White, Colour::Blue };
-    screen.cell(3, 2) = { U' ', Colour::White, Colour::Green }; // blank, but not on black
-    const std::string yellowOnBlue = "\x1b[0;93;44m";
-    const std::string whiteOnBlue = "\x1b[0;97;44m";
-    const std::string greyOnBlack = "\x1b[0;37;40m";
-    const std::string whiteOnGreen = "\x1b[0;97;42m";
-    EXPECT_EQ(plainScreen(screen, ColourDepth::Sixteen),
-        yellowOnBlue + "äb" + whiteOnBlue + "c\x1b[0m\n\n" + greyOnBlack + " " + whiteOnGreen
-            + " \x1b[0m\n");
-    EXPECT_EQ(plainScreen(Screen(), ColourDepth::Sixteen), "");
-}

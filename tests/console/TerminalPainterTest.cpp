@@ -237,3 +237,28 @@ TEST(TerminalPainter, GoesDownARowByLineFeedWhereThatIsAMoveDown)
         }
     }
 }
+
+// The closing screen stays on the terminal's normal screen above the shell's prompt: the game's
+// area black to the last column where there are colours, each row back to the plain pen before
+// its newline, and nothing but the entry's own sequences on a terminal that is not ANSI.
+TEST(TerminalPainter, PrintsTheClosingScreenWithTheTerminalsOwnSequences)
+{
+    Screen screen;
+    screen.cell(1, 1) = { U'ä', Colour::Yellow, Colour::Blue };
+    screen.cell(1, 2) = { U'b', Colour::White, Colour::Blue };
+    screen.cell(3, 2) = { U' ', Colour::White, Colour::Green }; // blank, but not on black
+
+    TerminalPainter colours(ansiSequences(16), ColourDepth::Sixteen);
+    const std::string black(78, ' ');
+    EXPECT_EQ(colours.printed(screen),
+        "\x1b[93;44mä\x1b[97mb\x1b[40m" + black + "\x1b[0m\n" // row 1
+            + "\x1b[40m" + std::string(80, ' ') + "\x1b[0m\n" // row 2, blank but the game's
+            + "\x1b[40m \x1b[42m \x1b[40m" + black + "\x1b[0m\n");
+    EXPECT_EQ(colours.printed(Screen()), "");
+
+    // A terminal of its own kind, with no colours and no attributes: its text alone.
+    TerminalSequences other;
+    other.cursorAddress.assign(screenRows * screenColumns, "\x1bY  ");
+    TerminalPainter monochrome(other, ColourDepth::Monochrome);
+    EXPECT_EQ(monochrome.printed(screen), "äb\n\n  \n");
+}

@@ -27,6 +27,14 @@ struct TerminalKindsTest : ::testing::Test {
         return std::make_unique<PtySession>(game.string(), options);
     }
 
+    // The real viewer and the pictures, laid out as installed.
+    void installViewer()
+    {
+        std::filesystem::copy_file(VIEWER_PATH, folder.path / "bin" / "pcxview");
+        std::filesystem::create_directories(folder.path / "share");
+        std::filesystem::copy(PICTURES_PATH, folder.path / "share" / "kurvimestari");
+    }
+
     TestFolder folder;
     std::filesystem::path game = folder.path / "bin" / "kurvimestari";
 };
@@ -154,4 +162,38 @@ TEST_F(TerminalKindsTest, ATerminalThatDoesNotGrowShowsTheNotice)
     EXPECT_EQ(countOf(session->transcript(), "\x1b[8;25;80t"), 1u);
     session->resize(25, 80);
     EXPECT_TRUE(session->waitFor([&] { return !session->rowText(22).empty(); }, 10s));
+}
+
+TEST_F(TerminalKindsTest, ATerminalThatIsNotAnsiGetsOnlyWhatItsEntrySays)
+{
+    // The emulator cannot show vt52's screen, so a whole game is typed blind, the pictures and
+    // the closing screen included.
+    installViewer();
+    auto session = start("vt52");
+    for (const std::string keys : { " ", "Testaaja\r", "2\r", "3\r", " ", "q\r" }) {
+        session->waitUntilQuiet(500ms, 10s);
+        session->type(keys);
+    }
+    ASSERT_EQ(session->waitForExit(10s), 0) << session->transcript();
+    EXPECT_NE(session->transcript().find("Valintani :"), std::string::npos);
+    EXPECT_EQ(session->transcript().find("\x1b["), std::string::npos) << session->transcript();
+}
+
+TEST_F(TerminalKindsTest, TheClosingScreenIsBlackWhereverTheGameDraws)
+{
+    auto session = start();
+    ASSERT_TRUE(playToMainMenu(*session));
+    session->type("q\r");
+    ASSERT_EQ(session->waitForExit(), 0);
+    const int titleRow = session->findRow("KURVIMESTARI '98 SW v1.0 THANKS FOR PLAYING !!!");
+    ASSERT_NE(titleRow, 0);
+    // A terminal with a white background must not show it beside the text or between rows.
+    for (const int row : { titleRow - 2, titleRow }) {
+        for (const int column : { 1, 80 }) {
+            SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
+            const VTermScreenCell cell = session->cell(row, column);
+            EXPECT_FALSE(VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
+        }
+    }
+    EXPECT_TRUE(session->penIsDefault());
 }
