@@ -2,7 +2,7 @@
 
 #include "base/JobControl.h"
 #include "base/KeyParser.h"
-#include "pcxview/TerminfoColours.h"
+#include "pcxview/Terminfo.h"
 
 #include <algorithm>
 #include <cerrno>

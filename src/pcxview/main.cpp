@@ -1,5 +1,6 @@
 #include "base/Pcx.h"
 #include "pcxview/Display.h"
+#include "pcxview/Terminfo.h"
 
 #include <algorithm>
 #include <charconv>
@@ -46,6 +47,11 @@ int main(int argc, char** argv)
         return 0;
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         std::fputs("pcxview: needs a terminal (standard input and output)\n", stderr);
+        return 1;
+    }
+
+    if (!terminalSpeaksAnsi()) {
+        std::fputs("pcxview: the terminal does not take ANSI sequences (see TERM)\n", stderr);
         return 1;
     }
 

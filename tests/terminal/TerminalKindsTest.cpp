@@ -2,6 +2,7 @@
 #include "PtySession.h"
 #include "TestFolder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 // How the game treats the terminal itself: its modes, and terminals of other kinds and sizes.
@@ -177,6 +178,16 @@ TEST_F(TerminalKindsTest, ATerminalThatIsNotAnsiGetsOnlyWhatItsEntrySays)
     ASSERT_EQ(session->waitForExit(10s), 0) << session->transcript();
     EXPECT_NE(session->transcript().find("Valintani :"), std::string::npos);
     EXPECT_EQ(session->transcript().find("\x1b["), std::string::npos) << session->transcript();
+
+    // The viewer on its own says in one line that it cannot show a picture there.
+    PtySession::Options options;
+    options.arguments = { (folder.path / "share" / "kurvimestari" / "leima.pcx").string(), "5" };
+    options.environment = folder.environment("vt52");
+    PtySession viewer(VIEWER_PATH, options);
+    EXPECT_EQ(viewer.waitForExit(), 1);
+    EXPECT_EQ(viewer.transcript().rfind("pcxview: ", 0), 0u) << viewer.transcript();
+    EXPECT_EQ(std::count(viewer.transcript().begin(), viewer.transcript().end(), '\n'), 1);
+    EXPECT_EQ(viewer.transcript().find('\x1b'), std::string::npos) << viewer.transcript();
 }
 
 TEST_F(TerminalKindsTest, TheClosingScreenIsBlackWhereverTheGameDraws)
