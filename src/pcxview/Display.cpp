@@ -177,8 +177,8 @@ constexpr std::string_view kittyDeleteAll = "\x1b_Ga=d,q=2\x1b\\";
 
 Graphics shownGraphics = Graphics::Symbols;
 
-// The alternate screen, cleared, without a cursor.
-constexpr std::string_view holdScreen = "\x1b[?1049h\x1b[?25l\x1b[2J";
+// The alternate screen, cleared in black as the game's screens are, without a cursor.
+constexpr std::string_view holdScreen = "\x1b[?1049h\x1b[?25l\x1b[0;40m\x1b[2J";
 
 } // namespace
 
@@ -347,7 +347,9 @@ void drawPicture(const Picture& picture, const Drawing& drawing)
     std::string out;
     if (shownGraphics == Graphics::Kitty)
         out += kittyDeleteAll;
-    out += "\x1b[0m\x1b[2J";
+    // The margins the picture leaves are black, as the game's screens are, whatever the
+    // terminal's own background.
+    out += "\x1b[0;40m\x1b[2J";
     // Symbols come as rows ended by line feeds; each row is placed on its own so that the
     // picture can be centred. Pixels come as one sequence, drawn from the cursor.
     std::string_view text(printed->str, printed->len);

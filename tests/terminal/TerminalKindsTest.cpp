@@ -208,3 +208,23 @@ TEST_F(TerminalKindsTest, TheClosingScreenIsBlackWhereverTheGameDraws)
     }
     EXPECT_TRUE(session->penIsDefault());
 }
+
+TEST_F(TerminalKindsTest, APictureIsOnBlackWhereverItLeavesMargins)
+{
+    // A terminal whose own background is white must not show it around a picture.
+    installViewer();
+    PtySession::Options options;
+    options.arguments = { (folder.path / "share" / "kurvimestari" / "kansi.pcx").string(), "5" };
+    options.environment = folder.environment("xterm-256color");
+    PtySession viewer(VIEWER_PATH, options);
+    ASSERT_TRUE(viewer.waitFor(
+        [&] { return viewer.alternateScreen() && viewer.transcript().size() > 2000; }));
+    viewer.waitUntilQuiet();
+    int defaultCells = 0;
+    for (int row = 1; row <= viewer.rows(); ++row)
+        for (int column = 1; column <= viewer.columns(); ++column) {
+            const VTermScreenCell cell = viewer.cell(row, column);
+            defaultCells += VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) ? 1 : 0;
+        }
+    EXPECT_EQ(defaultCells, 0);
+}
