@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cassert>
 #include <climits>
+#include <cstdlib>
 #include <emscripten.h>
+#include <memory>
+#include <span>
 #include <string>
 
-// The page's side lives in web/kurvimestari.js as Module.page. Keys come over as one number:
+// The page's side lives in web/page/ as Module.page. Keys come over as one number:
 // 0 for none, a code point for a character, or one of the negative codes below.
 namespace {
 
@@ -39,6 +42,18 @@ EM_ASYNC_JS(void, pageShowPicture,
         const pixels = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4));
         await Module.page.showPicture(pixels, width, height, milliseconds, UTF8ToString(name));
     });
+
+// Fetches one of the site's pictures, by its file name, when the game is about to show it. The
+// file's bytes go to a buffer from malloc and their count to `size`; null when it cannot be had.
+EM_ASYNC_JS(std::uint8_t*, pageFetchPicture, (const char* file, int* size), {
+    const bytes = await Module.page.fetchPicture(UTF8ToString(file));
+    if (!bytes)
+        return 0;
+    const buffer = _malloc(bytes.length);
+    HEAPU8.set(bytes, buffer);
+    HEAP32[size >> 2] = bytes.length;
+    return buffer;
+});
 
 EM_JS(void, pageFinish, (), { Module.page.finish(); });
 
@@ -107,7 +122,13 @@ std::optional<Key> BrowserBackend::takeKey()
 
 bool BrowserBackend::showPicture(std::string_view file, std::chrono::seconds duration)
 {
-    const PcxDecoded decoded = loadPcx("/pictures/" + std::string(file));
+    int size = 0;
+    const std::unique_ptr<std::uint8_t, decltype(&std::free)> bytes(
+        pageFetchPicture(std::string(file).c_str(), &size), &std::free);
+    if (!bytes)
+        return false;
+    const PcxDecoded decoded
+        = decodePcx(std::span<const std::uint8_t>(bytes.get(), static_cast<std::size_t>(size)));
     if (!decoded.picture)
         return false;
     const std::vector<std::uint8_t> rgb = decoded.picture->toRgb();

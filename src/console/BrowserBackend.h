@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-// The console drawn in a browser page (web/kurvimestari.js). The page keeps the cells on show
+// The console drawn in a browser page (web/page/). The page keeps the cells on show
 // and queues the keys; every wait hands control back to the browser until a key or a timer
 // wakes the game, so a waiting game costs no CPU.
 class BrowserBackend : public ConsoleBackend {
@@ -16,7 +16,7 @@ public:
     void present(const Screen& screen) override;
     bool waitForKey(std::optional<std::chrono::milliseconds> timeout) override;
     std::optional<Key> takeKey() override;
-    // Shows one of the pictures packed into the program (under /pictures) in the page.
+    // Shows one of the site's pictures in the page, fetched from the site as it is due.
     bool showPicture(std::string_view file, std::chrono::seconds duration) override;
 
     // Shows a picture of RGBA pixels over the screen for `duration`, or until a key, which it

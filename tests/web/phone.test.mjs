@@ -26,6 +26,14 @@ const touchKeys = {
     },
 };
 
+// Turns or resizes the phone's window, and waits until the page has fitted itself to it: the
+// resize is handled before the next frames are drawn.
+async function resize(page, viewport) {
+    await page.setViewportSize(viewport);
+    await page.waitForFunction(({ width, height }) => window.innerWidth === width && window.innerHeight === height, viewport);
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
 // Where the screen and the keys are, in CSS pixels.
 function layout(page) {
     return page.evaluate(() => {
@@ -90,7 +98,7 @@ test('a phone plays a race day with the on-screen keys alone, in both orientatio
     await page.screenshot({ path: path.join(site.screenshots, 'phone-portrait.png') });
 
     // Turned, the screen takes the height and the keys go to both sides.
-    await page.setViewportSize(landscape.viewport);
+    await resize(page, landscape.viewport);
     await page.waitForFunction(() => document.documentElement.classList.contains('landscape'));
     shown = await layout(page);
     assertFits(shown, landscape, 'landscape');
@@ -101,18 +109,18 @@ test('a phone plays a race day with the on-screen keys alone, in both orientatio
 
     // The narrowest phones still have room for every key.
     const narrow = { ...portrait, viewport: { width: 320, height: 568 } };
-    await page.setViewportSize(narrow.viewport);
+    await resize(page, narrow.viewport);
     await page.waitForFunction(() => !document.documentElement.classList.contains('landscape'));
     assertFits(await layout(page), narrow, 'narrow');
 
     // With the system keyboard open the window is short, and the keys still fit under the
     // screen.
     const short = { ...portrait, viewport: { width: portrait.viewport.width, height: 420 } };
-    await page.setViewportSize(short.viewport);
+    await resize(page, short.viewport);
     await page.waitForFunction(() => !document.documentElement.classList.contains('landscape'));
     assertFits(await layout(page), short, 'short');
 
-    await page.setViewportSize(portrait.viewport);
+    await resize(page, portrait.viewport);
     const result = await raceDay(page, touchKeys);
     rows = await waitForText(page, ' Päivä / Vuosi:    2 / 1998');
 

@@ -7,7 +7,7 @@ import { createKeys } from './keys.js';
 import { createLayout } from './layout.js';
 import { createLiveRegion } from './live-region.js';
 import { registerWorker } from './offline.js';
-import { createPictures } from './pictures.js';
+import { createPictures, fetchPicture } from './pictures.js';
 import { createScreen } from './screen.js';
 import { texts } from './texts.js';
 import { createTouchKeys } from './touch-keys.js';
@@ -36,7 +36,14 @@ const playing = () => running;
 const screen = createScreen(elements);
 const reader = createLiveRegion(elements, screen);
 const keys = createKeys(elements, playing, reader.announce, reader.keyTaken);
-const pictures = createPictures(elements, keys, reader);
+let workerRegistered = false;
+const pictures = createPictures(elements, keys, reader, () => {
+    // The worker fills its cache once the game has what its start needs, so that it never
+    // takes a slow link's room from the first screen.
+    if (!workerRegistered)
+        registerWorker(updated);
+    workerRegistered = true;
+});
 const kept = createKeptGame(playing);
 const fit = createLayout(elements, screen);
 createTouchKeys(elements, keys.push, fit);
@@ -57,12 +64,12 @@ function end(text) {
     fit();
 }
 
-registerWorker(() => {
+function updated() {
     if (running && message.textContent === '') {
         message.textContent = texts.updated;
         fit();
     }
-});
+}
 restart.addEventListener('click', () => window.location.reload());
 keys.keepFocus();
 
@@ -73,6 +80,7 @@ window.Module = {
         hasKey: keys.hasKey,
         takeKey: keys.takeKey,
         showPicture: pictures.showPicture,
+        fetchPicture: pictures.fetchPicture,
         // A game that ended through its closing screen keeps nothing.
         finish: () => {
             kept.forgetStored();
@@ -89,6 +97,9 @@ window.Module = {
         kept.ready.then(() => window.Module.removeRunDependency('kept games'));
     }],
     onRuntimeInitialized: () => {
+        // The first picture comes a second after the first screen: fetched now, it is there in
+        // time, and it never shared a slow link with the game's own files.
+        fetchPicture('leima.pcx');
         message.textContent = '';
         fit();
     },

@@ -13,7 +13,22 @@ const pictureTexts = {
 
 import { otherCode } from './keys.js';
 
-export function createPictures({ frame, picture }, keys, reader) {
+// The pictures fetched or being fetched, by file name: each is fetched once, when the game
+// asks for it, or before if the page knows it comes first.
+const fetched = new Map();
+
+// Starts fetching a picture file of the site; resolves to its bytes, or null.
+export function fetchPicture(file) {
+    if (!fetched.has(file)) {
+        fetched.set(file, fetch('pictures/' + file)
+            .then((response) => (response.ok ? response.arrayBuffer() : null))
+            .then((buffer) => (buffer ? new Uint8Array(buffer) : null), () => null));
+    }
+    return fetched.get(file);
+}
+
+// `shown` is called when the first picture is on show: the game then has all it needs.
+export function createPictures({ frame, picture }, keys, reader, shown) {
     // A tap on a picture is a touch screen's "any key". The key field lies over the picture,
     // so the tap is taken on the way up from it.
     frame.addEventListener('click', () => {
@@ -33,11 +48,12 @@ export function createPictures({ frame, picture }, keys, reader) {
         // Counts the pictures shown, so that one can be told from the next.
         picture.dataset.count = Number(picture.dataset.count ?? 0) + 1;
         picture.hidden = false;
+        shown();
         if (await keys.waitForKey(milliseconds))
             keys.takeKey();
         picture.hidden = true;
         return 1;
     }
 
-    return { showPicture, hide: () => { picture.hidden = true; } };
+    return { showPicture, fetchPicture, hide: () => { picture.hidden = true; } };
 }

@@ -1,0 +1,168 @@
+// The first screen over a slow phone link, as a benchmark: the site served as hosts serve it
+// (gzip, validators for the browser's cache) through one link of 400 kbit/s that waits 400 ms
+// before each response, and the times from navigation to the game's first text and first
+// picture, with the requests as they went over the link. Figures only: nothing here fails on
+// a time, as a busy machine stretches them all.
+//
+//   node slow-link.mjs [site folder] [runs]
+import { createHash } from 'node:crypto';
+import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import path from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+import { launch, serve } from './page.mjs';
+
+const bytesPerSecond = 400 * 1000 / 8;
+const latency = 400;
+const types = {
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript; charset=utf-8',
+    '.css': 'text/css; charset=utf-8',
+    '.wasm': 'application/wasm',
+    '.webmanifest': 'application/manifest+json',
+    '.png': 'image/png',
+    '.pcx': 'image/x-pcx',
+};
+const compressed = new Set(['.html', '.js', '.css', '.wasm', '.webmanifest', '.pcx']);
+
+// One link shared by every response: every few milliseconds it lets through what its rate
+// allows, split evenly among the responses that are sending.
+function createLink() {
+    const sending = new Set();
+    const tick = 10;
+    const timer = setInterval(() => {
+        if (sending.size === 0)
+            return;
+        const share = Math.max(1, Math.floor(bytesPerSecond * tick / 1000 / sending.size));
+        for (const transfer of Array.from(sending)) {
+            const piece = transfer.body.subarray(transfer.sent, transfer.sent + share);
+            transfer.sent += piece.length;
+            transfer.response.write(piece);
+            if (transfer.sent >= transfer.body.length) {
+                sending.delete(transfer);
+                transfer.response.end();
+                transfer.done();
+            }
+        }
+    }, tick);
+    return {
+        send: (response, body) => new Promise((done) => {
+            if (body.length === 0) {
+                response.end();
+                done();
+                return;
+            }
+            sending.add({ response, body, sent: 0, done });
+        }),
+        close: () => clearInterval(timer),
+    };
+}
+
+function serveSlowly(folder) {
+    const link = createLink();
+    const log = [];
+    let origin = null;
+    const server = createServer((request, response) => {
+        const started = performance.now();
+        origin ??= started;
+        const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+        const file = path.join(folder, name.endsWith('/') ? name + 'index.html' : name);
+        setTimeout(async () => {
+            let status = 404;
+            let body = Buffer.alloc(0);
+            if (file.startsWith(folder) && existsSync(file) && statSync(file).isFile()) {
+                const extension = path.extname(file);
+                const raw = readFileSync(file);
+                const tag = '"' + createHash('sha256').update(raw).digest('hex').slice(0, 16) + '"';
+                const headers = { 'Content-Type': types[extension] ?? 'application/octet-stream',
+                    'Cache-Control': 'no-cache', ETag: tag };
+                if (request.headers['if-none-match'] === tag) {
+                    status = 304;
+                } else {
+                    status = 200;
+                    body = raw;
+                    if (compressed.has(extension) && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {
+                        body = gzipSync(raw, { level: 6 });
+                        headers['Content-Encoding'] = 'gzip';
+                    }
+                    headers['Content-Length'] = body.length;
+                }
+                response.writeHead(status, headers);
+            } else {
+                response.writeHead(404);
+            }
+            await link.send(response, body);
+            log.push({ name, status, bytes: body.length, start: started - origin, end: performance.now() - origin });
+        }, latency);
+    });
+    return new Promise((resolve) => {
+        server.listen(0, '127.0.0.1', () => resolve({
+            url: `http://127.0.0.1:${server.address().port}/`,
+            log,
+            close: () => {
+                server.close();
+                link.close();
+            },
+        }));
+    });
+}
+
+// Notes in the page, from its start, when the game's first text and first picture show.
+function watchFirsts() {
+    window.firsts = {};
+    new MutationObserver(() => {
+        const screen = document.getElementById('screen');
+        if (!window.firsts.text && screen && screen.textContent.includes('Kurvimestari'))
+            window.firsts.text = performance.now();
+        const picture = document.getElementById('picture');
+        if (!window.firsts.picture && picture && !picture.hidden)
+            window.firsts.picture = performance.now();
+    }).observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
+}
+
+async function measure(browser, site, slow = true) {
+    const server = slow ? await serveSlowly(site) : await serve(site);
+    const context = await browser.newContext({ viewport: { width: 412, height: 800 } });
+    await context.addInitScript(watchFirsts);
+    const page = await context.newPage();
+    try {
+        await page.goto(server.url);
+        await page.waitForFunction(() => window.firsts.picture, null, { timeout: 60000, polling: 50 });
+        const firsts = await page.evaluate(() => window.firsts);
+        // The worker's own fetches come after; a moment for them, to show in the waterfall.
+        await page.waitForTimeout(3000);
+        return { firsts, log: server.log?.slice() };
+    } finally {
+        await context.close();
+        server.close();
+    }
+}
+
+const site = path.resolve(process.argv[2] ?? process.env.KURVIMESTARI_SITE ?? '../../build-web/site');
+const runs = Number(process.argv[3] ?? 3);
+const browser = await launch();
+const results = [];
+const local = [];
+try {
+    for (let run = 0; run < runs; ++run)
+        results.push(await measure(browser, site));
+    for (let run = 0; run < runs; ++run)
+        local.push(await measure(browser, site, false));
+} finally {
+    await browser.close();
+}
+const seconds = (milliseconds) => (milliseconds / 1000).toFixed(2);
+console.log(`slow link (${bytesPerSecond * 8 / 1000} kbit/s, ${latency} ms before each response, gzip): ${site}`);
+for (const [index, { firsts }] of results.entries())
+    console.log(`  run ${index + 1}: first text ${seconds(firsts.text)} s, first picture ${seconds(firsts.picture)} s`);
+const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+console.log(`  median: first text ${seconds(median(results.map((r) => r.firsts.text)))} s,`
+    + ` first picture ${seconds(median(results.map((r) => r.firsts.picture)))} s`);
+console.log('  requests of the last run (start - end in s, bytes over the link):');
+for (const entry of results.at(-1).log.sort((a, b) => a.start - b.start))
+    console.log(`    ${seconds(entry.start).padStart(6)} - ${seconds(entry.end).padStart(6)}  ${String(entry.bytes).padStart(7)}  ${entry.status} ${entry.name}`);
+console.log(`  on localhost without the link, median: first text ${seconds(median(local.map((r) => r.firsts.text)))} s`);
+const files = readdirSync(site, { recursive: true }).map((name) => path.join(site, name)).filter((file) => statSync(file).isFile());
+const packed = files.reduce((sum, file) => sum + gzipSync(readFileSync(file), { level: 6 }).length, 0);
+console.log(`  the whole site: ${files.length} files, ${Math.round(packed / 1000)} kB gzipped`);
