@@ -26,6 +26,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds answerWait { 150 };
 // How long the rest of a begun escape sequence may take to come, as the game waits for it.
 constexpr std::chrono::milliseconds sequenceRestWait { 50 };
+// How long the next byte of an answer that may have begun may take, over a slow link.
+constexpr std::chrono::milliseconds answerRestWait { 500 };
 
 volatile std::sig_atomic_t stopRequested = 0;
 volatile std::sig_atomic_t resized = 0;
@@ -461,7 +463,9 @@ WaitEnd waitForKeyOrTime(
             return WaitEnd::TimeOut;
         }
         // Long waits are taken an hour at a time.
-        const auto slice = std::min<std::chrono::milliseconds>(left, std::chrono::hours(1));
+        auto slice = std::min<std::chrono::milliseconds>(left, std::chrono::hours(1));
+        if (sorter.open())
+            slice = std::min(slice, answerRestWait);
         const timespec timeout { static_cast<time_t>(slice.count() / 1000),
             static_cast<long>(slice.count() % 1000) * 1'000'000 };
         pollfd input { STDIN_FILENO, POLLIN, 0 };
@@ -472,6 +476,9 @@ WaitEnd waitForKeyOrTime(
                 continue;
             return WaitEnd::Closed;
         }
+        // Nothing more came of what may have begun an answer: it was the Escape key after all.
+        if (ready == 0 && sorter.open() && sorter.flush())
+            return WaitEnd::Key;
         if (ready == 0)
             continue;
         if (input.revents & POLLIN) {
@@ -481,7 +488,8 @@ WaitEnd waitForKeyOrTime(
             if (got > 0)
                 typed.feed(std::string_view(keys, std::size_t(got)));
             if (got > 0
-                && (!answersLate || sorter.take(std::string_view(keys, std::size_t(got))))) {
+                && (!answersLate
+                    || sorter.take(std::string_view(keys, std::size_t(got)), answersLate))) {
                 takeRestOfSequence(typed);
                 return WaitEnd::Key;
             }

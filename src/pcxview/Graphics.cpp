@@ -80,25 +80,35 @@ SymbolSet chooseSymbols(const Surroundings& surroundings, bool utf8)
     return startsWith(surroundings.term, "linux") ? SymbolSet::ConsoleBlocks : SymbolSet::Blocks;
 }
 
-bool InputSorter::take(std::string_view bytes)
+bool InputSorter::take(std::string_view bytes, bool answersDue)
 {
     bool key = false;
     for (const char byte : bytes)
         key = takeByte(byte) || key;
-    if (state != State::Text && !answerGoesOn()) {
+    if (state != State::Text && !answerGoesOn(answersDue)) {
         key = true;
         state = State::Text;
     }
     return key;
 }
 
-bool InputSorter::answerGoesOn() const
+bool InputSorter::answerGoesOn(bool answersDue) const
 {
     // No answer is that long: what is, is something else.
     if (body.size() >= longestKept)
         return false;
+    // An answer still to come may arrive a byte at a time, its Escape first.
+    if (answersDue && (state == State::Escape || (state == State::Control && body.empty())))
+        return true;
     return state == State::Command || state == State::Device || state == State::StringEscape
         || (state == State::Control && startsWith(body, "?"));
+}
+
+bool InputSorter::flush()
+{
+    const bool key = state == State::Escape || (state == State::Control && body.empty());
+    state = State::Text;
+    return key;
 }
 
 bool InputSorter::takeByte(char byte)

@@ -60,18 +60,25 @@ struct TerminalAnswers {
 // Sorts what comes in on the terminal's input into answers to the questions and key presses.
 // A key's bytes come in one read, so an escape or a control sequence left unfinished at the end
 // of a read is a key (Escape, Alt and a letter); only an answer, which begins unlike any key,
-// may go on into the next read, and only while it is no longer than any answer is.
+// may go on into the next read, and only while it is no longer than any answer is. While
+// answers are still due, an Escape or an ESC [ at the end of a read may begin one, sent a byte
+// at a time over a slow link: it stays open until more comes or `flush`.
 class InputSorter {
 public:
     // Takes the bytes of one read; true when they held a key press.
-    bool take(std::string_view bytes);
+    bool take(std::string_view bytes, bool answersDue = false);
+    // Whether what came last may yet go on.
+    bool open() const { return state != State::Text; }
+    // Ends the wait for more: true when what was open is a key (Escape, or ESC [), false for an
+    // answer cut short.
+    bool flush();
     const TerminalAnswers& answers() const { return found; }
 
 private:
     // Command and Device are the strings of ESC _ and ESC P, both ended by ESC \.
     enum class State { Text, Escape, Control, Command, Device, StringEscape };
     bool takeByte(char byte); // true when it makes a key
-    bool answerGoesOn() const;
+    bool answerGoesOn(bool answersDue) const;
     bool endControl(char final); // true when the sequence was an answer
     void endString();
     void endDevice();

@@ -59,6 +59,32 @@ TEST(Graphics, SortsTheTerminalsAnswersFromKeys)
     }
 }
 
+// Over a slow link an answer still due comes a byte at a time, its Escape first: that Escape
+// waits to be told from the Escape key.
+TEST(Graphics, AnAnswerDueMayComeAByteAtATime)
+{
+    InputSorter sorter;
+    for (const char byte : std::string_view("\x1b[?62;4c")) {
+        SCOPED_TRACE(byte);
+        EXPECT_FALSE(sorter.take(std::string_view(&byte, 1), true));
+    }
+    EXPECT_TRUE(sorter.answers().attributes);
+    EXPECT_TRUE(sorter.answers().sixel);
+    EXPECT_FALSE(sorter.open());
+
+    for (const char* begun : { "\x1b", "\x1b[" }) {
+        SCOPED_TRACE(begun);
+        InputSorter escape;
+        EXPECT_FALSE(escape.take(begun, true));
+        EXPECT_TRUE(escape.open());
+        EXPECT_TRUE(escape.flush()) << "nothing more came: the Escape key";
+        EXPECT_TRUE(InputSorter().take(begun, false)) << "with no answer due, a key at once";
+    }
+    InputSorter cut;
+    EXPECT_FALSE(cut.take("\x1b[?6", true));
+    EXPECT_FALSE(cut.flush()) << "an answer cut short is no key";
+}
+
 TEST(Graphics, TrustsTheAnswersThenTheEnvironmentThenSymbols)
 {
     Surroundings xterm;

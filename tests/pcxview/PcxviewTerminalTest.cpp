@@ -27,10 +27,12 @@ struct Variable {
     const char* value;
 };
 
-// How the terminal answers the viewer's questions: nothing at all, or these bytes after a delay.
+// How the terminal answers the viewer's questions: nothing at all, or these bytes after a delay,
+// all at once or a byte at a time, `apart` from each other.
 struct Answering {
     std::optional<std::string> answer;
     std::chrono::milliseconds delay { 0 };
+    std::chrono::milliseconds apart { 0 };
 };
 
 constexpr std::string_view attributesQuestion = "\x1b[c";
@@ -184,11 +186,17 @@ private:
         return true;
     }
 
-    // True when it has just answered.
+    // True when it has just answered, or sent the next byte of its answer.
     bool answerWhenDue()
     {
         if (!answerDue || Clock::now() < *answerDue || !answering.answer)
             return false;
+        if (answering.apart > 0ms && answering.answer->size() > 1) {
+            press(answering.answer->substr(0, 1));
+            answering.answer->erase(0, 1);
+            answerDue = Clock::now() + answering.apart;
+            return true;
+        }
         press(*answering.answer);
         answering.answer.reset();
         answerDue.reset();
@@ -301,6 +309,8 @@ TEST_F(PcxviewTerminalTest, DrawsTheWayTheTerminalAnswersOrThePlayerChooses)
         { "answers garbage in a string it never ends", {}, { "\x1b_Gi=31;O\x01junk\x1b[?6" }, true,
             Drawn::Symbols },
         { "answers too late", {}, { sixelTerminal, 1s }, true, Drawn::Symbols },
+        { "answers late, a byte at a time", {}, { sixelTerminal, 300ms, 40ms }, true,
+            Drawn::Symbols },
         { "named for sixel, answers without", { { "TERM", "mlterm" } }, { plainTerminal }, true,
             Drawn::Symbols },
         { "iTerm tells by its environment", { { "TERM_PROGRAM", "iTerm.app" } }, { plainTerminal },
