@@ -488,8 +488,8 @@ WaitEnd waitForKeyOrTime(
             if (got > 0)
                 typed.feed(std::string_view(keys, std::size_t(got)));
             if (got > 0
-                && (!answersLate
-                    || sorter.take(std::string_view(keys, std::size_t(got)), answersLate))) {
+                && sorter.take(std::string_view(keys, std::size_t(got)),
+                    answersLate ? AnswersDue::AByteAtATime : AnswersDue::None)) {
                 takeRestOfSequence(typed);
                 return WaitEnd::Key;
             }

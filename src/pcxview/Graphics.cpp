@@ -80,25 +80,26 @@ SymbolSet chooseSymbols(const Surroundings& surroundings, bool utf8)
     return startsWith(surroundings.term, "linux") ? SymbolSet::ConsoleBlocks : SymbolSet::Blocks;
 }
 
-bool InputSorter::take(std::string_view bytes, bool answersDue)
+bool InputSorter::take(std::string_view bytes, AnswersDue due)
 {
     bool key = false;
     for (const char byte : bytes)
         key = takeByte(byte) || key;
-    if (state != State::Text && !answerGoesOn(answersDue)) {
+    if (state != State::Text && !answerGoesOn(due)) {
         key = true;
         state = State::Text;
     }
     return key;
 }
 
-bool InputSorter::answerGoesOn(bool answersDue) const
+bool InputSorter::answerGoesOn(AnswersDue due) const
 {
     // No answer is that long: what is, is something else.
-    if (body.size() >= longestKept)
+    if (due == AnswersDue::None || body.size() >= longestKept)
         return false;
     // An answer still to come may arrive a byte at a time, its Escape first.
-    if (answersDue && (state == State::Escape || (state == State::Control && body.empty())))
+    if (due == AnswersDue::AByteAtATime
+        && (state == State::Escape || (state == State::Control && body.empty())))
         return true;
     return state == State::Command || state == State::Device || state == State::StringEscape
         || (state == State::Control && startsWith(body, "?"));

@@ -66,7 +66,7 @@ TEST(Graphics, AnAnswerDueMayComeAByteAtATime)
     InputSorter sorter;
     for (const char byte : std::string_view("\x1b[?62;4c")) {
         SCOPED_TRACE(byte);
-        EXPECT_FALSE(sorter.take(std::string_view(&byte, 1), true));
+        EXPECT_FALSE(sorter.take(std::string_view(&byte, 1), AnswersDue::AByteAtATime));
     }
     EXPECT_TRUE(sorter.answers().attributes);
     EXPECT_TRUE(sorter.answers().sixel);
@@ -75,14 +75,34 @@ TEST(Graphics, AnAnswerDueMayComeAByteAtATime)
     for (const char* begun : { "\x1b", "\x1b[" }) {
         SCOPED_TRACE(begun);
         InputSorter escape;
-        EXPECT_FALSE(escape.take(begun, true));
+        EXPECT_FALSE(escape.take(begun, AnswersDue::AByteAtATime));
         EXPECT_TRUE(escape.open());
         EXPECT_TRUE(escape.flush()) << "nothing more came: the Escape key";
-        EXPECT_TRUE(InputSorter().take(begun, false)) << "with no answer due, a key at once";
+        EXPECT_TRUE(InputSorter().take(begun)) << "while asking, a key at once";
+        EXPECT_TRUE(InputSorter().take(begun, AnswersDue::None));
     }
     InputSorter cut;
-    EXPECT_FALSE(cut.take("\x1b[?6", true));
+    EXPECT_FALSE(cut.take("\x1b[?6", AnswersDue::AByteAtATime));
     EXPECT_FALSE(cut.flush()) << "an answer cut short is no key";
+}
+
+// Once the answers are in, one that comes again whole is no key; what is left open at the end
+// of a read is (Alt-P, Alt-_), as no answer is due to go on.
+TEST(Graphics, ARepeatedAnswerIsNoKey)
+{
+    struct Case {
+        const char* read;
+        bool key;
+    };
+    const Case cases[] = { { "\x1b[?62;22c", false }, { "\x1b_Gi=31;OK\x1b\\", false },
+        { "\x1bP1$r0m\x1b\\", false }, { "\x1b[?62;22cx", true }, { "\x1bP", true },
+        { "\x1b_G", true }, { "\x1b[?1;2", true }, { "\x1b", true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.read)));
+        InputSorter sorter;
+        EXPECT_EQ(sorter.take(c.read, AnswersDue::None), c.key);
+        EXPECT_FALSE(sorter.open());
+    }
 }
 
 TEST(Graphics, TrustsTheAnswersThenTheEnvironmentThenSymbols)

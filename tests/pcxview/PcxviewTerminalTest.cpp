@@ -28,11 +28,13 @@ struct Variable {
 };
 
 // How the terminal answers the viewer's questions: nothing at all, or these bytes after a delay,
-// all at once or a byte at a time, `apart` from each other.
+// all at once or a byte at a time, `apart` from each other; and all of it once more, `again`
+// after that.
 struct Answering {
     std::optional<std::string> answer;
     std::chrono::milliseconds delay { 0 };
     std::chrono::milliseconds apart { 0 };
+    std::optional<std::chrono::milliseconds> again;
 };
 
 constexpr std::string_view attributesQuestion = "\x1b[c";
@@ -180,8 +182,10 @@ private:
         if (got <= 0)
             return false;
         output.append(buffer, std::size_t(got));
-        if (answering.answer && !answerDue && asked())
+        if (answering.answer && !answerDue && asked() && repeat.empty()) {
             answerDue = Clock::now() + answering.delay;
+            repeat = *answering.answer;
+        }
         answerWhenDue();
         return true;
     }
@@ -200,10 +204,16 @@ private:
         press(*answering.answer);
         answering.answer.reset();
         answerDue.reset();
+        if (answering.again) {
+            answering.answer = repeat;
+            answerDue = Clock::now() + *answering.again;
+            answering.again.reset();
+        }
         return true;
     }
 
     Answering answering;
+    std::string repeat; // the whole answer, to send again
     std::optional<Clock::time_point> answerDue;
     int master = -1;
     int slave = -1;
@@ -311,6 +321,7 @@ TEST_F(PcxviewTerminalTest, DrawsTheWayTheTerminalAnswersOrThePlayerChooses)
         { "answers too late", {}, { sixelTerminal, 1s }, true, Drawn::Symbols },
         { "answers late, a byte at a time", {}, { sixelTerminal, 300ms, 40ms }, true,
             Drawn::Symbols },
+        { "answers twice", {}, { kittyTerminal, 0ms, 0ms, 300ms }, true, Drawn::Kitty },
         { "named for sixel, answers without", { { "TERM", "mlterm" } }, { plainTerminal }, true,
             Drawn::Symbols },
         { "iTerm tells by its environment", { { "TERM_PROGRAM", "iTerm.app" } }, { plainTerminal },
@@ -406,7 +417,7 @@ TEST_F(PcxviewTerminalTest, AKeyWhileTheTerminalIsAskedEndsThePicture)
 TEST_F(PcxviewTerminalTest, OnceTheTerminalHasAnsweredWhatComesIsAKey)
 {
     // Bytes that would begin an answer, typed after the answers are all in.
-    const char* const inputs[] = { "\x1b_G", "\x1bP", "\x1b[?1;2", "\x1b[?62c" };
+    const char* const inputs[] = { "\x1b_G", "\x1bP", "\x1b[?1;2" };
     for (const char* input : inputs) {
         SCOPED_TRACE(testing::PrintToString(std::string(input)));
         ViewerOnTerminal viewer(picturePath.string(), "1000000", {}, { "\x1b[?62;22c" });
