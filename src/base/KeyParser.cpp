@@ -171,7 +171,9 @@ void KeyParser::takeText(unsigned char byte, std::vector<Key>& keys)
 {
     const bool followsCarriageReturn = afterCarriageReturn;
     afterCarriageReturn = false;
-    const std::optional<char32_t> character = decoder.feed(byte);
+    const std::optional<char32_t> character = characters.isUtf8() ? decoder.feed(byte)
+        : byte < 0x80                                             ? std::optional<char32_t>(byte)
+                                                                  : characters.decodeHigh(byte);
     if (!character)
         return;
     const char32_t c = *character;

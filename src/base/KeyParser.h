@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CharacterSet.h"
 #include "base/Key.h"
 #include "base/Utf8.h"
 
@@ -7,17 +8,24 @@
 #include <string_view>
 #include <vector>
 
-// Turns the bytes a terminal sends into key presses. UTF-8 characters become text keys (invalid
-// bytes are dropped), CR and LF are Enter, DEL and BS are Backspace, and every escape sequence
-// or other control byte is one Key::Other, except a terminal's answers, which are no key at all:
-// a control sequence whose parameters begin with ? or > and a string begun as an answer begins
-// (ESC _ G, ESC P or ESC ] and a digit), whole or cut, late or twice. A sequence is taken whole up
-// to its end, however long: CSI and SS3 (arrows, function keys, mouse reports with parameters) to
-// their final byte, an X10 mouse report (ESC [ M) with its three bytes, and a string (OSC, DCS,
-// APC, PM, SOS: a terminal's answers) to its terminator or a control byte. An Escape at the end of
-// the bytes so far may yet start a sequence, so it stays open until `flush`.
+// Turns the bytes a terminal sends into key presses. Characters (UTF-8 unless told otherwise)
+// become text keys (invalid bytes are dropped), CR and LF are Enter, DEL and BS are Backspace, and
+// every escape sequence or other control byte is one Key::Other, except a terminal's answers, which
+// are no key at all: a control sequence whose parameters begin with ? or > and a string begun as an
+// answer begins (ESC _ G, ESC P or ESC ] and a digit), whole or cut, late or twice. A sequence is
+// taken whole up to its end, however long: CSI and SS3 (arrows, function keys, mouse reports with
+// parameters) to their final byte, an X10 mouse report (ESC [ M) with its three bytes, and a string
+// (OSC, DCS, APC, PM, SOS: a terminal's answers) to its terminator or a control byte. An Escape at
+// the end of the bytes so far may yet start a sequence, so it stays open until `flush`.
 class KeyParser {
 public:
+    KeyParser() = default;
+    // Characters in `characters` instead of UTF-8.
+    explicit KeyParser(const CharacterSet& characters)
+        : characters(characters)
+    {
+    }
+
     // The keys completed by `bytes`, one burst of input as read from the terminal. A CR directly
     // followed by LF (or NUL) in the same burst is one Enter.
     std::vector<Key> feed(std::string_view bytes);
@@ -48,6 +56,7 @@ private:
     void endSequence(std::vector<Key>& keys);
     bool beginsAnAnswer() const;
 
+    CharacterSet characters;
     Utf8Decoder decoder;
     State state = State::Text;
     bool hasParameters = false; // in a CSI: a byte has come after ESC [

@@ -40,13 +40,20 @@ bool localeIsUtf8()
     return std::string_view(::nl_langinfo(CODESET)) == "UTF-8";
 }
 
-// The characters' encoding comes from the environment, but it has to be UTF-8.
-bool useUtf8Locale()
+// The characters' encoding comes from the environment: UTF-8, or a set of one byte a character
+// that the player's terminal is set up for. The C locale, and one that is not there, say nothing
+// of the terminal (as over ssh or in a container), which is then taken to be UTF-8, as most are.
+std::optional<CharacterSet> useLocaleCharacters()
 {
-    std::setlocale(LC_CTYPE, "");
+    const char* name = std::setlocale(LC_CTYPE, "");
     if (localeIsUtf8())
-        return true;
-    return std::setlocale(LC_CTYPE, "C.UTF-8") && localeIsUtf8();
+        return CharacterSet();
+    if (name && std::string_view(name) != "C" && std::string_view(name) != "POSIX")
+        if (std::optional<CharacterSet> oneByte = CharacterSet::oneByteOfLocale())
+            return oneByte;
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") && localeIsUtf8())
+        return CharacterSet();
+    return std::nullopt;
 }
 
 std::vector<std::string> wrapWords(const std::string& text, int width)
@@ -100,7 +107,8 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(
     std::string& failure, TerminalStreams streams)
 {
     assert(!backendOpen);
-    if (!useUtf8Locale()) {
+    const std::optional<CharacterSet> characters = useLocaleCharacters();
+    if (!characters) {
         failure = "needs a UTF-8 locale, and C.UTF-8 is not available";
         return nullptr;
     }
@@ -121,14 +129,17 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(
         return nullptr;
     }
     backendOpen = true;
-    return std::unique_ptr<TerminalBackend>(new TerminalBackend(streams, curses));
+    return std::unique_ptr<TerminalBackend>(new TerminalBackend(streams, curses, *characters));
 }
 
-TerminalBackend::TerminalBackend(TerminalStreams streams, ::screen* curses)
+TerminalBackend::TerminalBackend(
+    TerminalStreams streams, ::screen* curses, const CharacterSet& characters)
     : streams(streams)
     , curses(curses)
     , inputFd(::fileno(streams.input))
     , outputFd(::fileno(streams.output))
+    , characters(characters)
+    , parser(characters)
 {
     if (has_colors()) {
         start_color();
@@ -151,7 +162,7 @@ TerminalBackend::TerminalBackend(TerminalStreams streams, ::screen* curses)
         if (!(modes.c_oflag & OPOST) || !(modes.c_oflag & (ONLCR | ONLRET)))
             newline = Newline::LineFeed;
     }
-    painter.emplace(readSequences(has_colors() ? COLORS : 0, newline), depth);
+    painter.emplace(readSequences(has_colors() ? COLORS : 0, newline), depth, characters);
     speaksAnsi = capabilityText("cup").rfind("\x1b[", 0) == 0;
     def_prog_mode();
     askToGrow();
@@ -264,7 +275,7 @@ void TerminalBackend::drawNotice()
         wrapWords(std::string(tr(smallTerminalNotice)), std::max(COLS, 1))) {
         if (line >= LINES)
             break;
-        mvwaddstr(stdscr, line++, 0, text.c_str());
+        mvwaddstr(stdscr, line++, 0, characters.encoded(text).c_str());
     }
     wattr_set(stdscr, A_NORMAL, 0, nullptr);
     curs_set(0);

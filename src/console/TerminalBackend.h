@@ -64,7 +64,7 @@ public:
     ColourDepth colourDepth() const { return depth; }
 
 private:
-    TerminalBackend(TerminalStreams streams, ::screen* curses);
+    TerminalBackend(TerminalStreams streams, ::screen* curses, const CharacterSet& characters);
 
     // Runs a program from its argument vector (no shell) and waits for it to end, the terminal
     // handed over to it meanwhile, with the game's character type. Returns whether it ran and
@@ -104,6 +104,8 @@ private:
     // Handed to the shell at a stop, and to be left so: the game ends without taking it back.
     bool givenBack = false;
     bool tooSmall = false;
+    // What the terminal writes characters in, as the locale says.
+    CharacterSet characters;
     // Whether the terminal takes ANSI's sequences (its cursor addressing is one of them); the
     // game sends only its entry's, but the viewer and the question of size need ANSI.
     bool speaksAnsi = false;

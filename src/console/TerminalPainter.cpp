@@ -1,18 +1,11 @@
 #include "console/TerminalPainter.h"
 
-#include "base/Utf8.h"
-
 #include <algorithm>
 #include <limits>
 
 namespace {
 
 constexpr int never = std::numeric_limits<int>::max() / 4;
-
-int utf8Length(char32_t character)
-{
-    return character < 0x80 ? 1 : character < 0x800 ? 2 : character < 0x10000 ? 3 : 4;
-}
 
 int lengthOf(const std::string& sequence)
 {
@@ -39,9 +32,11 @@ bool resetIsSgr(const std::string& reset)
 
 } // namespace
 
-TerminalPainter::TerminalPainter(TerminalSequences given, ColourDepth depth)
+TerminalPainter::TerminalPainter(
+    TerminalSequences given, ColourDepth depth, CharacterSet characters)
     : sequences(std::move(given))
     , depth(depth)
+    , characters(std::move(characters))
 {
     for (int foreground = 0; foreground < colourCount; ++foreground)
         for (int background = 0; background < colourCount; ++background)
@@ -122,7 +117,7 @@ std::string TerminalPainter::printed(const Screen& screen) const
         for (int column = 1; column <= end; ++column) {
             const Cell& cell = screen.cell(row, column);
             sendPen(pen, Painted { cell.character, lookOf(cell) }, text);
-            appendUtf8(text, cell.character);
+            characters.append(text, cell.character);
         }
         // The newline must not carry a colour into the rows below.
         if (pen != TerminalColour {})
@@ -300,7 +295,7 @@ TerminalPainter::Move TerminalPainter::cheapestMove(
                         ? state.pen->background == cell.look.background && !state.pen->reverse
                             && there.look.background == cell.look.background
                         : *state.pen == cell.look && there.look == cell.look);
-            reprint = asShown ? reprint + utf8Length(cell.character) : never;
+            reprint = asShown ? reprint + characters.length(cell.character) : never;
         }
         if (reprint < best.cost)
             best = { MoveWay::Reprint, {}, {}, reprint };
@@ -355,7 +350,7 @@ void TerminalPainter::sendMove(
     }
     case MoveWay::Reprint:
         for (int c = from.column; c < to.column; ++c)
-            appendUtf8(out, wanted[static_cast<std::size_t>(c - 1)].character);
+            characters.append(out, wanted[static_cast<std::size_t>(c - 1)].character);
         break;
     }
 }
@@ -413,7 +408,7 @@ void TerminalPainter::drawCell(
     const Painted& cell = wanted[static_cast<std::size_t>(column - 1)];
     sendCursor(state, wanted, { row, column }, out);
     sendPen(state.pen, cell, out);
-    appendUtf8(out, cell.character);
+    characters.append(out, cell.character);
     Painted& there = state.cells[static_cast<std::size_t>(column - 1)];
     there = Painted { cell.character, *state.pen };
     if (!isBlank(cell.character, cell.look))

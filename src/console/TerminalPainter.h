@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CharacterSet.h"
 #include "console/ColourMapping.h"
 #include "console/Screen.h"
 
@@ -34,7 +35,8 @@ struct TerminalSequences {
 // cells it passes over.
 class TerminalPainter {
 public:
-    TerminalPainter(TerminalSequences sequences, ColourDepth depth);
+    // Characters go out in `characters`.
+    TerminalPainter(TerminalSequences sequences, ColourDepth depth, CharacterSet characters = {});
 
     // The terminal has just been cleared to blanks in `blank` (curses' own white on black);
     // nothing else about it is known.
@@ -145,6 +147,7 @@ private:
 
     TerminalSequences sequences;
     ColourDepth depth;
+    CharacterSet characters;
     bool plainSgr; // every colour and attribute is an ESC [ ... m that combines with others
     std::vector<std::string> foregroundParameters, backgroundParameters;
     std::string boldParameter, dimParameter, reverseParameter;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // How the game treats the terminal itself: its modes, and terminals of other kinds and sizes.
 
@@ -58,6 +60,23 @@ std::size_t sizeRequests(const std::string& text)
         count += end != std::string::npos && text[end] == 't';
     }
     return count;
+}
+
+// Runs a program by its argument vector and tells whether it succeeded.
+bool run(std::vector<std::string> arguments)
+{
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
+        && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -227,4 +246,40 @@ TEST_F(TerminalKindsTest, APictureIsOnBlackWhereverItLeavesMargins)
             defaultCells += VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) ? 1 : 0;
         }
     EXPECT_EQ(defaultCells, 0);
+}
+
+TEST_F(TerminalKindsTest, ALatinOneSessionGetsItsOwnCharacters)
+{
+    // A Finnish console of old: the whole session in ISO-8859-1, the locale made for the test.
+    const std::filesystem::path locales = folder.path / "locales";
+    std::filesystem::create_directory(locales);
+    if (!run({ "localedef", "--quiet", "-i", "fi_FI", "-f", "ISO-8859-1",
+            (locales / "fi_FI.ISO-8859-1").string() }))
+        GTEST_SKIP() << "localedef cannot make fi_FI.ISO-8859-1 here";
+    installViewer();
+    PtySession::Options options;
+    options.environment = folder.environment("xterm-256color", "fi_FI.ISO-8859-1");
+    options.environment.push_back("LOCPATH=" + locales.string());
+    options.folder = folder.path.string();
+    PtySession session(game.string(), options);
+    const auto shown = [&](const std::string& bytes) {
+        return session.transcript().find(bytes) != std::string::npos;
+    };
+
+    // The emulator reads UTF-8, so what the game sends is looked for as bytes.
+    const std::string namePrompt = "Annappa nimi (max. 20 merkki\xe4)";
+    for (int key = 0; key < 8; ++key) {
+        session.waitUntilQuiet(500ms, 10s); // a picture, or the credits, waiting for a key
+        if (shown(namePrompt))
+            break;
+        session.type(" ");
+    }
+    ASSERT_TRUE(session.waitFor([&] { return shown(namePrompt); })) << session.transcript();
+    session.type("M\xe4tti\r");
+    EXPECT_TRUE(session.waitFor([&] { return shown("Valitse, herra M\xe4tti"); }))
+        << session.transcript();
+    // No UTF-8 anywhere: no letter, line or block in it, the pictures' included.
+    EXPECT_FALSE(shown("\xc3\xa4")) << session.transcript();
+    EXPECT_FALSE(shown("\xe2\x94")) << session.transcript();
+    EXPECT_FALSE(shown("\xe2\x96")) << session.transcript();
 }
