@@ -1,5 +1,7 @@
 #include "base/KeyParser.h"
 
+#include <utility>
+
 namespace {
 
 constexpr unsigned char escape = 0x1B;
@@ -38,8 +40,13 @@ std::optional<Key> KeyParser::flush()
 {
     if (!pending())
         return std::nullopt;
+    if (state == State::AfterEscapeKey) {
+        state = State::Text;
+        return Key::text(U'[');
+    }
     const bool string = state == State::CommandString || state == State::EscapeInString;
     if (state == State::Escape || (string && !beginsAnAnswer())) {
+        escapeKeyGiven = state == State::Escape;
         state = State::Text;
         return Key::other();
     }
@@ -64,7 +71,24 @@ void KeyParser::take(unsigned char byte, std::vector<Key>& keys)
 {
     switch (state) {
     case State::Text:
+        if (std::exchange(escapeKeyGiven, false) && byte == '[') {
+            state = State::AfterEscapeKey;
+            return;
+        }
         takeText(byte, keys);
+        return;
+    case State::AfterEscapeKey:
+        if (byte == '?' || byte == '>') {
+            // The rest of a terminal's report whose Escape came alone, too late: no typing.
+            state = State::ControlSequence;
+            hasParameters = true;
+            answer = true;
+            given = true;
+            return;
+        }
+        state = State::Text;
+        keys.push_back(Key::text(U'['));
+        take(byte, keys);
         return;
     case State::Escape:
         if (byte == '[') {

@@ -37,6 +37,8 @@ public:
     // Escape ends at once, since whatever follows it can be a key of its own, and so does a
     // string that has not begun as a terminal's answer does (Alt-P, Alt-]): what is typed after
     // it shows. Of a string begun as an answer, no more is swallowed than any answer is long.
+    // After an Escape given so, [ and ? or > are the rest of a report that came too slowly, and
+    // are swallowed with it; [ and anything else is typed.
     std::optional<Key> flush();
 
 private:
@@ -49,6 +51,7 @@ private:
         MouseReport,
         CommandString,
         EscapeInString,
+        AfterEscapeKey, // a [ right after an Escape given at a flush
     };
 
     void take(unsigned char byte, std::vector<Key>& keys);
@@ -66,5 +69,6 @@ private:
     std::size_t stringLength = 0; // and the length of its body so far
     bool given = false; // the sequence's key was given at a flush
     bool answer = false; // the control sequence is a terminal's report
+    bool escapeKeyGiven = false; // the last thing was an Escape given alone at a flush
     bool afterCarriageReturn = false;
 };

@@ -117,6 +117,14 @@ TEST(KeyParser, KeepsASequenceOpenAcrossReads)
     EXPECT_FALSE(parser.pending());
     EXPECT_FALSE(parser.flush());
 
+    // A [ after the Escape key waits to be told from the rest of a report; alone, it is typed.
+    EXPECT_TRUE(parser.feed("\x1B").empty());
+    EXPECT_EQ(parser.flush(), Key::other());
+    EXPECT_TRUE(parser.feed("[").empty());
+    EXPECT_TRUE(parser.pending());
+    EXPECT_EQ(parser.flush(), Key::text(U'['));
+    EXPECT_FALSE(parser.pending());
+
     EXPECT_TRUE(parser.feed("\xC3").empty()); // half a character waits without an Escape
     EXPECT_FALSE(parser.pending());
     EXPECT_EQ(parser.feed("\xA4"), std::vector<Key> { Key::text(U'ä') });
@@ -163,8 +171,12 @@ TEST(KeyParser, SwallowsTheRestOfASequenceCutByATimeout)
         // The rest of an answer is no longer than an answer: past that it is typing.
         { "\x1B]1", repeated("x", 255) + "ab", { Key::text(U'a'), Key::text(U'b') }, true },
         { "\x1B]1", repeated("x", 254) + "\x07" + "a", { Key::text(U'a') }, true },
-        // A lone Escape is the Escape key: what follows is typed anew.
+        // A lone Escape is the Escape key: what follows is typed anew,
         { "\x1B", "[x", { Key::text(U'['), Key::text(U'x') } },
+        { "\x1B", "x[?", { Key::text(U'x'), Key::text(U'['), Key::text(U'?') } },
+        // but not the rest of a terminal's report whose Escape came alone.
+        { "\x1B", "[?62;22cx", { Key::text(U'x') } },
+        { "\x1B", "[>1;10;0cx", { Key::text(U'x') } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString((c.first + c.rest).substr(0, 40)));

@@ -160,6 +160,28 @@ TEST_F(GameTest, ATerminalsLateAnswerIsNoKey)
     }
 }
 
+// A report whose Escape came alone, long before the rest, is taken for the Escape key, but the
+// rest is typed into no name.
+TEST_F(GameTest, TheRestOfAReportWhoseEscapeCameAloneIsNotTyped)
+{
+    auto session = start();
+    ASSERT_TRUE(session->waitFor([&] { return !session->rowText(22).empty(); }, 10s));
+    session->waitUntilQuiet();
+    session->type(" ");
+    ASSERT_TRUE(session->waitForText("Annappa nimi (max. 20 merkkiä)"));
+    session->waitUntilQuiet();
+    session->type("\x1b");
+    session->settle(100ms); // longer than the game waits for the rest of a sequence
+    session->type("[?62;22c");
+    session->settle(100ms);
+    session->type("Matti");
+    ASSERT_TRUE(session->waitForText("Matti"));
+    session->waitUntilQuiet();
+    const int row = session->findRow("Annappa nimi");
+    const std::string typed = session->text(row, 1, 80) + session->rowText(row + 1);
+    EXPECT_NE(typed.find("merkkiä) Matti"), std::string::npos) << typed;
+}
+
 TEST_F(GameTest, MainMenuAnswers)
 {
     auto session = start();
