@@ -286,7 +286,8 @@ KeptGame readKeptGame(std::string_view text)
         if (equals == std::string_view::npos)
             return refused(tr("rivi {line} on rikki", { { "line", std::to_string(lineNumber) } }));
         if (!values.emplace(line.substr(0, equals), line.substr(equals + 1)).second)
-            return refused(tr("rivin {line} tieto on jo kerran annettu", { { "line", std::to_string(lineNumber) } }));
+            return refused(tr("rivin {line} tieto on jo kerran annettu",
+                { { "line", std::to_string(lineNumber) } }));
     }
     if (lineNumber == 0)
         return refused(tr("tiedosto on tyhjä"));
