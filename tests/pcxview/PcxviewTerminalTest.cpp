@@ -34,7 +34,7 @@ struct Answering {
     std::optional<std::string> answer;
     std::chrono::milliseconds delay { 0 };
     std::chrono::milliseconds apart { 0 };
-    std::optional<std::chrono::milliseconds> again;
+    std::optional<std::chrono::milliseconds> again {};
 };
 
 constexpr std::string_view attributesQuestion = "\x1b[c";
