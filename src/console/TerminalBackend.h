@@ -41,8 +41,10 @@ struct TerminalStreams {
 // ended with it, by force if it will not go. Only one may exist at a time.
 class TerminalBackend : public ConsoleBackend {
 public:
-    // Takes over the terminal. Without a usable terminal (unknown type, no UTF-8 locale) returns
-    // nothing and tells why in `failure`; the terminal is then left as it was.
+    // Takes over the terminal, writing characters in the locale's set (UTF-8 or one of one byte
+    // a character; C.UTF-8 where the locale says neither). Without a usable terminal (unknown
+    // type, no usable locale) returns nothing and tells why in `failure`; the terminal is then
+    // left as it was.
     static std::unique_ptr<TerminalBackend> open(
         std::string& failure, TerminalStreams streams = {});
 
