@@ -2,6 +2,7 @@
 #include "app/StepLoop.h"
 #include "console/BrowserBackend.h"
 #include "game/Random.h"
+#include "i18n/Language.h"
 #include "season/KeptGame.h"
 
 #include <emscripten.h>
@@ -22,6 +23,9 @@ EM_JS(void, pageCopyKeptGame, (char* into, int size),
 EM_JS(void, pageSetKeptGameAside, (), { Module.page.setKeptGameAside(); });
 EM_JS(void, pageRemoveKeptGame, (), { Module.page.removeKeptGame(); });
 EM_JS(void, pageKeep, (const char* text), { Module.page.keep(UTF8ToString(text)); });
+
+// The language the page chose (?lang=, or the player's last choice): "fi" or "en".
+EM_JS(int, pageLanguageIsEnglish, (), { return Module.page.language() == 'en' ? 1 : 0; });
 
 KeptGame findKeptGame()
 {
@@ -44,10 +48,11 @@ KeptGame findKeptGame()
 
 } // namespace
 
-// The game in a browser page: the same screens on the page's 80x25 grid. The pictures are
-// packed into the program's own file system under /pictures.
+// The game in a browser page: the same screens on the page's 80x25 grid, in the language the
+// page chose. The page fetches the pictures from the site as they are due.
 int main()
 {
+    setLanguage(pageLanguageIsEnglish() != 0 ? Language::English : Language::Finnish);
     BrowserBackend page;
     Console console { page };
     GameState state;

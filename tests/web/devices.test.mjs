@@ -86,8 +86,11 @@ test('a phone keyboard types exactly what it commits, however it gets there', as
     for (const { name, typing, typed } of cases) {
         await typing();
         await settled(page);
+        // The answer, and the cursor right after it, over whatever text the prompt covers.
         const shown = (await rowTexts(page))[row].slice(answer);
-        assert.equal(shown.slice(0, Array.from(typed).length + 1).trimEnd(), typed, name);
+        assert.equal(shown.slice(0, Array.from(typed).length), typed, name);
+        const cursor = await page.evaluate(() => Number(document.getElementById('cursor').style.getPropertyValue('--cursor-column')));
+        assert.equal(cursor, answer + Array.from(typed).length, name);
         // Cleared for the next case with Backspace, also on the keyboard's empty field.
         for (let i = 0; i < Array.from(typed).length; ++i)
             await page.keyboard.press('Backspace');
@@ -101,14 +104,25 @@ test('a phone keyboard types exactly what it commits, however it gets there', as
     await context.close();
 });
 
-// The screen's pixels on the device, read back through a canvas; `wanted` is an RGB triple.
+// The screen's pixels on the device that are not `wanted` (an RGB triple), read back through a
+// canvas. The shot is taken of whole CSS pixels around the screen, and only the screen's own
+// device pixels inside it are looked at.
 async function pixelsOtherThan(page, wanted) {
-    const box = await page.evaluate(() => {
+    const { box, ratio } = await page.evaluate(() => {
         const { x, y, width, height } = document.getElementById('screen').getBoundingClientRect();
-        return { x, y, width, height };
+        return { box: { x, y, width, height }, ratio: window.devicePixelRatio };
     });
-    const shot = await page.screenshot({ clip: box, scale: 'device' });
-    return page.evaluate(async ([data, [red, green, blue]]) => {
+    const clip = { x: Math.floor(box.x), y: Math.floor(box.y) };
+    clip.width = Math.ceil(box.x + box.width) - clip.x;
+    clip.height = Math.ceil(box.y + box.height) - clip.y;
+    const inside = {
+        left: Math.round((box.x - clip.x) * ratio),
+        top: Math.round((box.y - clip.y) * ratio),
+        width: Math.round(box.width * ratio),
+        height: Math.round(box.height * ratio),
+    };
+    const shot = await page.screenshot({ clip, scale: 'device' });
+    return page.evaluate(async ([data, area, [red, green, blue]]) => {
         const image = new Image();
         image.src = 'data:image/png;base64,' + data;
         await image.decode();
@@ -117,17 +131,17 @@ async function pixelsOtherThan(page, wanted) {
         canvas.height = image.height;
         const context = canvas.getContext('2d');
         context.drawImage(image, 0, 0);
-        const pixels = context.getImageData(0, 0, image.width, image.height).data;
+        const pixels = context.getImageData(area.left, area.top, area.width, area.height).data;
         const rows = new Set();
         let count = 0;
         for (let i = 0; i < pixels.length; i += 4) {
             if (pixels[i] !== red || pixels[i + 1] !== green || pixels[i + 2] !== blue) {
                 ++count;
-                rows.add(Math.floor(i / 4 / image.width));
+                rows.add(Math.floor(i / 4 / area.width));
             }
         }
         return { count, rows: Array.from(rows).slice(0, 8) };
-    }, [shot.toString('base64'), wanted]);
+    }, [shot.toString('base64'), inside, wanted]);
 }
 
 test('coloured cells meet without seams at any display scaling', async () => {

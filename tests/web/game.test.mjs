@@ -278,3 +278,58 @@ test('the screen fits the window on whole device pixels', async () => {
         await page.close();
     }
 });
+
+test('?lang=en plays in English, and the switch starts the chosen language, remembered', async () => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(server.url + '?lang=en');
+    await pictureShown(page, 1);
+    assert.match(await page.getAttribute('#picture', 'aria-label'), /TOP QUALITY/);
+    for (let picture = 2; picture <= 3; ++picture) {
+        await page.keyboard.press('Enter');
+        await pictureShown(page, picture);
+    }
+    await page.keyboard.press('Enter');
+    await pictureGone(page);
+    await page.waitForTimeout(300);
+    await page.keyboard.press('Enter');
+    await waitForText(page, 'Gimme your name (max 20 chars) ');
+    await typeLine(page, 'Anna');
+    let rows = await waitForText(page, 'So which team would you like to manage ???');
+    await typeLine(page, '2');
+    await waitForText(page, 'Okay pal. Now at least pick a difficulty level.');
+    await typeLine(page, '3');
+    rows = await waitForText(page, 'RALLI SANOMAT - January 1998');
+    await page.keyboard.press('Enter');
+    rows = await waitForText(page, 'My choice : ');
+    assert.equal(rows[4].slice(0, 39).trimEnd(), ' Your name: Anna');
+    assert.equal(rows[17], ' Q. QUIT THE GAME');
+    // The page's own texts follow the game.
+    assert.equal(await page.getAttribute('html', 'lang'), 'en');
+    assert.equal(await page.getAttribute('#said', 'aria-label'), 'New on the screen');
+    assert.equal(await page.getAttribute('#rows', 'aria-label'), 'Game screen');
+    assert.equal(await page.getAttribute('#languages a[aria-current]', 'hreflang'), 'en');
+    const heard = await page.locator('#said').innerText();
+    assert.ok(heard.includes('Picture: A round red rubber stamp'), heard);
+    await page.screenshot({ path: path.join(screenshots, 'main-menu-en.png') });
+
+    // Remembered for the next visit, until the switch says Suomi; an unknown one is Finnish.
+    await page.goto(server.url);
+    await pictureShown(page, 1);
+    assert.equal(await page.getAttribute('html', 'lang'), 'en');
+    await Promise.all([page.waitForEvent('load'), page.click('#languages a[hreflang="fi"]')]);
+    await pictureShown(page, 1);
+    assert.equal(await page.getAttribute('html', 'lang'), 'fi');
+    assert.match(await page.getAttribute('#picture', 'aria-label'), /LAATULEIMA/);
+    await page.goto(server.url);
+    await pictureShown(page, 1);
+    assert.equal(await page.getAttribute('html', 'lang'), 'fi');
+    await page.goto(server.url + '?lang=xx');
+    await pictureShown(page, 1);
+    assert.equal(await page.getAttribute('html', 'lang'), 'fi');
+    assert.match(await page.getAttribute('#picture', 'aria-label'), /LAATULEIMA/);
+    assert.deepEqual(errors, []);
+    await context.close();
+});

@@ -5,13 +5,14 @@ import { cellSize, columns, rows } from './screen.js';
 
 const narrowestSide = 104;
 
-// The fewest device pixels that a position in CSS pixels can move by and still fall on a
-// device pixel: layout keeps sixty-fourths of a CSS pixel, so at 1.25 only every fifth device
-// pixel is a place where the screen can start without every cell edge blurring into a seam.
+// The fewest device pixels between two places where the screen can start with every cell edge
+// on a device pixel. The scaled screen is put together on whole CSS pixels, so it starts where
+// a whole CSS pixel and a whole device pixel meet: at 1.25 every fifth device pixel, at 1.5
+// every third, at 2 every second. Elsewhere its edges blur into seams between the cells.
 function placeStep(ratio) {
     for (let step = 1; step <= 64; ++step) {
-        const units = step * 64 / ratio;
-        if (Math.abs(units - Math.round(units)) < 1e-6)
+        const cssPixels = step / ratio;
+        if (Math.abs(cssPixels - Math.round(cssPixels)) < 1e-6)
             return step;
     }
     return 1;
@@ -43,7 +44,8 @@ export function createLayout({ root, page, status, message, restart, touch }, sc
         // The screen starts on a whole device pixel too, or every cell edge would blur.
         const width = cell.width * columns;
         const step = placeStep(ratio);
-        const place = (devicePixels) => Math.max(0, Math.floor(devicePixels / 2 / step) * step);
+        // Centred in `free` device pixels as nearly as the step allows, never past their end.
+        const place = (free) => Math.max(0, Math.min(Math.round(free / 2 / step), Math.floor(free / step)) * step);
         const left = place(window.innerWidth * ratio - width);
         const top = place(space.areaHeight * ratio - cell.height * rows - space.statusRoom * ratio);
         page.style.left = left / ratio + 'px';

@@ -9,7 +9,7 @@ import { createLiveRegion } from './live-region.js';
 import { registerWorker } from './offline.js';
 import { createPictures, fetchPicture } from './pictures.js';
 import { createScreen } from './screen.js';
-import { texts } from './texts.js';
+import { language, rememberLanguage, texts } from './texts.js';
 import { createTouchKeys } from './touch-keys.js';
 
 const byId = (id) => document.getElementById(id);
@@ -30,6 +30,36 @@ const elements = {
     typing: byId('typing'),
 };
 const { message, restart } = elements;
+
+// The page in the language of the game: its texts, the answers of the K/E keys (Y/N in
+// English), and the switch, which starts the other language with the rest of the address kept.
+function showLanguage() {
+    document.documentElement.lang = language;
+    message.textContent = texts.loading;
+    restart.textContent = texts.restart;
+    elements.rowsView.setAttribute('aria-label', texts.screen);
+    elements.keys.setAttribute('aria-label', texts.keyboard);
+    elements.said.setAttribute('aria-label', texts.log);
+    elements.touch.setAttribute('aria-label', texts.touchKeys);
+    elements.typing.setAttribute('aria-label', texts.typing);
+    elements.touch.querySelector('[data-key="Backspace"]').setAttribute('aria-label', texts.backspace);
+    for (const [finnish, answer] of [['k', texts.yes], ['e', texts.no]]) {
+        const button = elements.touch.querySelector(`[data-key="${finnish}"]`);
+        button.dataset.key = answer;
+        button.textContent = answer.toUpperCase();
+    }
+    const switcher = byId('languages');
+    switcher.setAttribute('aria-label', texts.languages);
+    for (const link of switcher.querySelectorAll('a')) {
+        const address = new URL(window.location.href);
+        address.searchParams.set('lang', link.hreflang);
+        link.href = address.search;
+        if (link.hreflang === language)
+            link.setAttribute('aria-current', 'true');
+    }
+    rememberLanguage();
+}
+showLanguage();
 
 let running = true;
 const playing = () => running;
@@ -90,6 +120,7 @@ window.Module = {
         removeKeptGame: kept.removeKeptGame,
         setKeptGameAside: kept.setKeptGameAside,
         keep: kept.keep,
+        language: () => language,
     },
     // The game looks for a kept game as it starts, once the page knows which are in use.
     preRun: [() => {
@@ -99,7 +130,7 @@ window.Module = {
     onRuntimeInitialized: () => {
         // The first picture comes a second after the first screen: fetched now, it is there in
         // time, and it never shared a slow link with the game's own files.
-        fetchPicture('leima.pcx');
+        fetchPicture(texts.firstPicture);
         message.textContent = '';
         fit();
     },

@@ -1,17 +1,7 @@
 // The game's pictures over the screen, each with its text for those who cannot see it.
 
-const pictureTexts = {
-    leima: 'Punainen pyöreä kumileima kellertävällä paperilla, hieman vinossa: '
-        + 'KURVIMESTARI, LAATULEIMA ja keskellä KM \'98.',
-    rutiini: 'SORAKUOPPA PELIT ESITTÄÄ: sorakasa kuopan pohjalla iltaruskon ja laskevan '
-        + 'auringon edessä.',
-    kansi: 'Kansikuva: KURVIMESTARI \'98, rallitallin manageripeli. Valkoinen ralliauto, '
-        + 'numero 7, nostaa pölyä metsätiellä.',
-    credits: 'Pokaali kahden ruutulipun välissä sinisellä pohjalla, ympärillä konfetteja: '
-        + 'KURVIMESTARI \'98, KIITOS PELAAMISESTA! NÄHDÄÄN ENSI KAUDELLA.',
-};
-
 import { otherCode } from './keys.js';
+import { texts } from './texts.js';
 
 // The pictures fetched or being fetched, by file name: each is fetched once, when the game
 // asks for it, or before if the page knows it comes first.
@@ -22,7 +12,13 @@ export function fetchPicture(file) {
     if (!fetched.has(file)) {
         fetched.set(file, fetch('pictures/' + file)
             .then((response) => (response.ok ? response.arrayBuffer() : null))
-            .then((buffer) => (buffer ? new Uint8Array(buffer) : null), () => null));
+            .then((buffer) => (buffer ? new Uint8Array(buffer) : null), () => null)
+            .then((bytes) => {
+                // One that could not be had is asked for again the next time.
+                if (!bytes)
+                    fetched.delete(file);
+                return bytes;
+            }));
     }
     return fetched.get(file);
 }
@@ -39,9 +35,10 @@ export function createPictures({ frame, picture }, keys, reader, shown) {
     // Shows a picture over the screen for `milliseconds`, or until a key, which it takes.
     async function showPicture(pixels, width, height, milliseconds, name) {
         reader.announce();
-        const text = pictureTexts[name] ?? 'Kuva.';
+        // A picture of another language is named as the Finnish one with a suffix (leima-en).
+        const text = texts.pictures[name.replace(/-[a-z]+$/, '')] ?? texts.picture + '.';
         picture.setAttribute('aria-label', text);
-        reader.say(['Kuva: ' + text]);
+        reader.say([texts.picture + ': ' + text]);
         picture.width = width;
         picture.height = height;
         picture.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);

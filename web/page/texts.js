@@ -1,6 +1,91 @@
-// The page's own texts, apart from the game's.
-export const texts = {
-    ended: 'Peli päättyi.',
-    failed: 'Peli pysähtyi virheeseen.',
-    updated: 'Uusi versio on ladattu: se tulee käyttöön uudessa pelissä.',
+// The page's own texts, apart from the game's, in each language the game speaks, and the
+// language of this visit: ?lang=fi or ?lang=en in the address, else the one last chosen, else
+// Finnish. An unknown value plays in Finnish.
+const languages = {
+    fi: {
+        loading: 'Ladataan...',
+        ended: 'Peli päättyi.',
+        failed: 'Peli pysähtyi virheeseen.',
+        updated: 'Uusi versio on ladattu: se tulee käyttöön uudessa pelissä.',
+        restart: 'Uusi peli',
+        screen: 'Pelin ruutu',
+        keyboard: 'Pelin näppäimistö',
+        log: 'Ruudulle tullut',
+        touchKeys: 'Kosketusnäppäimet',
+        backspace: 'Askelpalautin',
+        typing: 'Näppäimistö',
+        languages: 'Kieli',
+        yes: 'k',
+        no: 'e',
+        picture: 'Kuva',
+        firstPicture: 'leima.pcx',
+        pictures: {
+            leima: 'Punainen pyöreä kumileima kellertävällä paperilla, hieman vinossa: '
+                + 'KURVIMESTARI, LAATULEIMA ja keskellä KM \'98.',
+            rutiini: 'SORAKUOPPA PELIT ESITTÄÄ: sorakasa kuopan pohjalla iltaruskon ja laskevan '
+                + 'auringon edessä.',
+            kansi: 'Kansikuva: KURVIMESTARI \'98, rallitallin manageripeli. Valkoinen ralliauto, '
+                + 'numero 7, nostaa pölyä metsätiellä.',
+            credits: 'Pokaali kahden ruutulipun välissä sinisellä pohjalla, ympärillä konfetteja: '
+                + 'KURVIMESTARI \'98, KIITOS PELAAMISESTA! NÄHDÄÄN ENSI KAUDELLA.',
+        },
+    },
+    en: {
+        loading: 'Loading...',
+        ended: 'Game over.',
+        failed: 'The game stopped on an error.',
+        updated: 'A new version is ready: your next game will use it.',
+        restart: 'New game',
+        screen: 'Game screen',
+        keyboard: 'Game keyboard',
+        log: 'New on the screen',
+        touchKeys: 'Touch keys',
+        backspace: 'Backspace',
+        typing: 'Keyboard',
+        languages: 'Language',
+        yes: 'y',
+        no: 'n',
+        picture: 'Picture',
+        firstPicture: 'leima-en.pcx',
+        pictures: {
+            leima: 'A round red rubber stamp on yellowish paper, slightly crooked: KURVIMESTARI, '
+                + 'TOP QUALITY, and KM \'98 in the middle.',
+            rutiini: 'SORAKUOPPA PELIT PRESENTS: a heap of gravel at the bottom of a gravel pit, '
+                + 'against a red evening sky and the setting sun.',
+            kansi: 'Cover: KURVIMESTARI \'98, THE RALLY TEAM MANAGER. A white rally car, '
+                + 'number 7, kicks up dust on a forest road.',
+            credits: 'A trophy between two chequered flags on blue, with confetti all round: '
+                + 'KURVIMESTARI \'98, THANKS FOR PLAYING! SEE YOU NEXT SEASON.',
+        },
+    },
 };
+
+const remembered = 'kurvimestari.language';
+
+function chosenLanguage() {
+    const asked = new URLSearchParams(window.location.search).get('lang');
+    if (asked !== null)
+        return asked in languages ? asked : 'fi';
+    try {
+        const kept = window.localStorage.getItem(remembered);
+        if (kept in languages)
+            return kept;
+    } catch {
+        // No storage: the game's own language.
+    }
+    return 'fi';
+}
+
+export const language = chosenLanguage();
+export const texts = languages[language];
+
+// Keeps a language chosen in the address or with the switch for the next visit.
+export function rememberLanguage() {
+    if (new URLSearchParams(window.location.search).get('lang') !== language)
+        return;
+    try {
+        window.localStorage.setItem(remembered, language);
+    } catch {
+        // No storage: the choice holds for this visit only.
+    }
+}
