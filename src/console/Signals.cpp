@@ -1,5 +1,7 @@
 #include "console/Signals.h"
 
+#include "i18n/Translate.h"
+
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -41,7 +43,7 @@ bool watchSignals(std::string& failure)
 {
     int wake[2];
     if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-        failure = std::string("cannot make a pipe: ") + std::strerror(errno);
+        failure = tr("putkea ei voi tehdä: {reason}", { { "reason", std::strerror(errno) } });
         return false;
     }
     wakeRead = wake[0];

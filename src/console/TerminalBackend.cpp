@@ -109,7 +109,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(
     assert(!backendOpen);
     const std::optional<CharacterSet> characters = useLocaleCharacters();
     if (!characters) {
-        failure = "needs a UTF-8 locale, and C.UTF-8 is not available";
+        failure = tr("tarvitsee UTF-8-merkistön, eikä C.UTF-8 ole saatavilla");
         return nullptr;
     }
     // Our handlers go in first, so that ncurses leaves these signals to us.
@@ -124,8 +124,9 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(
         curses = newterm(nullptr, streams.output, streams.input);
     if (!curses) {
         stopWatchingSignals();
-        failure = type && *type ? "cannot use the terminal type \"" + shownValue(type) + "\""
-                                : std::string("TERM does not say what the terminal is");
+        failure = type && *type
+            ? tr("päätteen tyyppiä \"{type}\" ei voi käyttää", { { "type", shownValue(type) } })
+            : std::string(tr("TERM ei kerro, mikä pääte on"));
         return nullptr;
     }
     backendOpen = true;
