@@ -1,5 +1,5 @@
-# What an install holds beside the programs and pictures (manual pages, desktop entry, icons,
-# AppStream metainfo, licence), and the Debian package of it all: `cpack` in the build folder.
+# What an install holds beside the programs and pictures: manual pages, desktop entry, icons,
+# AppStream metainfo and the licence. debian/ packages the same install.
 
 # Manual pages are installed compressed, as man reads them and Debian wants them.
 set(manual_folder ${CMAKE_BINARY_DIR}/share/man)
@@ -32,62 +32,7 @@ install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applicat
 install(FILES ${PROJECT_SOURCE_DIR}/dist/invalid.example.kurvimestari.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 
-set(doc_folder ${CMAKE_INSTALL_DATAROOTDIR}/doc/kurvimestari)
-if(KURVIMESTARI_DEBIAN)
-    set(changelog ${CMAKE_BINARY_DIR}/changelog.Debian.gz)
-    add_custom_command(
-        OUTPUT ${changelog}
-        COMMAND sh -c "gzip -9n <\"$0\" >\"$1\"" ${PROJECT_SOURCE_DIR}/dist/changelog ${changelog}
-        DEPENDS ${PROJECT_SOURCE_DIR}/dist/changelog
-        VERBATIM
-    )
-    add_custom_target(debian_changelog ALL DEPENDS ${changelog})
-    install(FILES ${changelog} ${PROJECT_SOURCE_DIR}/dist/copyright DESTINATION ${doc_folder})
-    install(FILES ${PROJECT_SOURCE_DIR}/dist/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME kurvimestari)
-else()
-    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${doc_folder})
+# A Debian package has its own copyright file and changelog, which debhelper installs.
+if(NOT KURVIMESTARI_DEBIAN)
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/kurvimestari)
 endif()
-
-if(KURVIMESTARI_DEBIAN)
-    # Stripped as Debian strips: also without the compilers' notes, which nothing reads.
-    install(CODE "
-        if(CMAKE_INSTALL_DO_STRIP)
-            foreach(program ${KURVIMESTARI_INSTALL_GAMEDIR}/kurvimestari
-                    ${KURVIMESTARI_INSTALL_HELPERDIR}/pcxview)
-                execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
-                    --remove-section=.note \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\"
-                    COMMAND_ERROR_IS_FATAL ANY)
-            endforeach()
-        endif()")
-endif()
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME kurvimestari)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "rally team manager game in Finnish for the terminal")
-# The summary above is the synopsis; this is the extended description, in lines Debian's tools
-# show as they are.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Kurvimestari '98 puts you in charge of a weak Finnish rally team from
-January 1998 on: buy drivers and cars, drive race rounds against 21 rival
-teams, pay the weekly invoices and fight for the championship. It runs in
-an 80x25 colour terminal and shows its pictures there too.")
-set(CPACK_PACKAGE_CONTACT "Kurvimestari developers <kurvimestari@example.invalid>")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_STRIP_FILES ON)
-
-# The libraries' packages are worked out from the binaries where the Debian tools are there to
-# do it; otherwise the list is written out.
-find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(DPKG_SHLIBDEPS)
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-else()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libc6, libstdc++6, libgcc-s1, libncursesw6, libtinfo6, libchafa0, libglib2.0-0")
-endif()
-
-include(CPack)
