@@ -1,7 +1,6 @@
 #include "pcxview/artwork/Png.h"
 
 #include <gtest/gtest.h>
-
 #include <string_view>
 
 namespace {

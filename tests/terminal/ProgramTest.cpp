@@ -173,8 +173,8 @@ TEST(Program, AnUnusableTerminalTypeIsOneLineAndLeavesTheTerminalAlone)
     // A type that could retitle the window, and one too long to read, are shown escaped and cut.
     const std::string controls = "\x1b]0;taken\x07\xc2\x9b";
     const std::string huge(100000, 'x');
-    for (const std::string& term : { std::string("nosuchterminal"), std::string("dumb"),
-             std::string(), controls, huge }) {
+    for (const std::string& term :
+        { std::string("nosuchterminal"), std::string("dumb"), std::string(), controls, huge }) {
         SCOPED_TRACE(term.substr(0, 20));
         PtySession::Options options;
         options.environment = { "PATH=/nonexistent", "LANG=C.UTF-8" };
