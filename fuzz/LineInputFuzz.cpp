@@ -2,10 +2,10 @@
 // on the screen, must give clean lines: no comma, only typeable characters, valid UTF-8, and the
 // cursor left on the screen.
 
+#include "FuzzSupport.h"
 #include "base/Utf8.h"
 #include "console/Console.h"
 #include "console/HeadlessBackend.h"
-#include "FuzzSupport.h"
 
 #include <string>
 

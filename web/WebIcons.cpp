@@ -21,7 +21,7 @@ namespace {
 // Deflates `size` bytes at `data` as a zlib stream into a buffer from malloc; its length goes
 // to `packedSize`.
 EM_JS(std::uint8_t*, deflateWithNode, (const std::uint8_t* data, int size, int* packedSize), {
-    const packed = require('zlib').deflateSync(HEAPU8.subarray(data, data + size), { level: 9 });
+    const packed = require('zlib').deflateSync(HEAPU8.subarray(data, data + size), { level : 9 });
     const buffer = _malloc(packed.length);
     HEAPU8.set(packed, buffer);
     HEAP32[packedSize >> 2] = packed.length;
@@ -61,7 +61,8 @@ TwoTone twoTone(const Picture& picture)
     const auto commonest = [&](auto&& allowed) {
         int best = -1;
         for (int i = 0; i < 256; ++i) {
-            if (counts[i] > 0 && allowed(picture.palette[i]) && (best < 0 || counts[i] > counts[best]))
+            if (counts[i] > 0 && allowed(picture.palette[i])
+                && (best < 0 || counts[i] > counts[best]))
                 best = i;
         }
         return picture.palette[std::max(best, 0)];
@@ -73,7 +74,8 @@ TwoTone twoTone(const Picture& picture)
 // How much ink covers each icon pixel, in tones from 0 (paper) to tones - 1 (ink). Each icon
 // pixel takes the picture's pixels under it, weighted by how much of each it covers, so that
 // edges stay smooth whether the icon is smaller or larger than the square.
-std::vector<std::uint8_t> inked(const Picture& picture, const TwoTone& colours, const Square& square, int side)
+std::vector<std::uint8_t> inked(
+    const Picture& picture, const TwoTone& colours, const Square& square, int side)
 {
     std::array<double, 256> inkOf {};
     for (int i = 0; i < 256; ++i)
@@ -92,8 +94,9 @@ std::vector<std::uint8_t> inked(const Picture& picture, const TwoTone& colours, 
                 for (int sx = int(left); sx < int(std::ceil(left + step)); ++sx) {
                     const double w
                         = h * (std::min(left + step, sx + 1.0) - std::max(left, double(sx)));
-                    ink += w * inkOf[picture.at(std::clamp(sx, 0, picture.width - 1),
-                                     std::clamp(sy, 0, picture.height - 1))];
+                    ink += w
+                        * inkOf[picture.at(std::clamp(sx, 0, picture.width - 1),
+                            std::clamp(sy, 0, picture.height - 1))];
                     weight += w;
                 }
             }
@@ -109,8 +112,8 @@ void appendWord(std::vector<std::uint8_t>& bytes, std::uint32_t value)
         bytes.push_back(std::uint8_t(value >> shift));
 }
 
-void appendChunk(std::vector<std::uint8_t>& png, const char* type,
-    const std::vector<std::uint8_t>& data)
+void appendChunk(
+    std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data)
 {
     appendWord(png, std::uint32_t(data.size()));
     const std::size_t start = png.size();
@@ -120,8 +123,8 @@ void appendChunk(std::vector<std::uint8_t>& png, const char* type,
 }
 
 // A PNG of four bits per pixel with the tones as its palette.
-std::vector<std::uint8_t> encodePng(const std::vector<std::uint8_t>& levels, int side,
-    const TwoTone& colours)
+std::vector<std::uint8_t> encodePng(
+    const std::vector<std::uint8_t>& levels, int side, const TwoTone& colours)
 {
     const std::size_t rowBytes = (std::size_t(side) + 1) / 2;
     std::vector<std::uint8_t> rows;
@@ -176,7 +179,8 @@ int main(int argc, char** argv)
     for (int i = 3; i < argc; ++i) {
         const int side = std::atoi(argv[i]);
         const std::string path = std::string(argv[2]) + "/icon-" + argv[i] + ".png";
-        const std::vector<std::uint8_t> png = encodePng(inked(*stamp.picture, colours, stampSquare, side), side, colours);
+        const std::vector<std::uint8_t> png
+            = encodePng(inked(*stamp.picture, colours, stampSquare, side), side, colours);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
         if (!out) {

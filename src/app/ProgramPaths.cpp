@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <system_error>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 std::string executableFolder()
 {

@@ -19,8 +19,8 @@ struct RankingEntry {
     bool operator==(const RankingEntry&) const = default;
 };
 
-// All teams (teamCount), the player's among the rivals, highest points first. Equal points stand in the
-// order the championship's exchange sort leaves them, which is not always the listed order.
+// All teams (teamCount), the player's among the rivals, highest points first. Equal points stand in
+// the order the championship's exchange sort leaves them, which is not always the listed order.
 std::vector<RankingEntry> rankTeams(const GameState& state);
 
 // The prize money that the ranking gives the team named `teamListName`.

@@ -1,9 +1,9 @@
 #include "app/ProgramPaths.h"
+
 #include "terminal/TestFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 

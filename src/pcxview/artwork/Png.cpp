@@ -12,8 +12,8 @@ void putBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value)
         out.push_back(std::uint8_t(value >> shift));
 }
 
-void putChunk(std::vector<std::uint8_t>& out, std::string_view type,
-    std::span<const std::uint8_t> data)
+void putChunk(
+    std::vector<std::uint8_t>& out, std::string_view type, std::span<const std::uint8_t> data)
 {
     putBigEndian(out, std::uint32_t(data.size()));
     const std::size_t start = out.size();
@@ -85,7 +85,8 @@ std::vector<std::uint8_t> encodePng(int width, int height, std::span<const std::
     std::vector<std::uint8_t> header;
     putBigEndian(header, std::uint32_t(width));
     putBigEndian(header, std::uint32_t(height));
-    header.insert(header.end(), { 8, 6, 0, 0, 0 }); // 8 bits, RGBA, deflate, no filter, no interlace
+    header.insert(
+        header.end(), { 8, 6, 0, 0, 0 }); // 8 bits, RGBA, deflate, no filter, no interlace
     putChunk(png, "IHDR", header);
     putChunk(png, "IDAT", zlib);
     putChunk(png, "IEND", {});
