@@ -44,7 +44,7 @@ test('a phone keyboard types exactly what it commits, however it gets there', as
     const context = await site.browser.newContext({ ...phone });
     const page = await context.newPage();
     await page.goto(site.url);
-    const { row, text: asked } = await toNamePrompt(page);
+    await toNamePrompt(page);
     const keys = keyboardOf(await context.newCDPSession(page), page);
     const cases = [
         {
@@ -82,15 +82,23 @@ test('a phone keyboard types exactly what it commits, however it gets there', as
         { name: 'a paste', typing: () => keys.paste('Sanna Virtanen'), typed: 'Sanna Virtanen' },
         { name: 'a hardware keyboard on the phone', typing: () => keys.hardware('Äijä'), typed: 'Äijä' },
     ];
-    const answer = asked.indexOf('Annappa nimi') + prompt.length;
+    // The line as the game takes it, key by key, wherever on the screen the prompt stands.
+    await page.evaluate(() => {
+        const takeKey = Module.page.takeKey;
+        Module.page.takeKey = () => {
+            const code = takeKey();
+            if (code === -2)
+                window.line.pop();
+            else if (code > 0)
+                window.line.push(String.fromCodePoint(code));
+            return code;
+        };
+    });
     for (const { name, typing, typed } of cases) {
+        await page.evaluate(() => { window.line = []; });
         await typing();
         await settled(page);
-        // The answer, and the cursor right after it, over whatever text the prompt covers.
-        const shown = (await rowTexts(page))[row].slice(answer);
-        assert.equal(shown.slice(0, Array.from(typed).length), typed, name);
-        const cursor = await page.evaluate(() => Number(document.getElementById('cursor').style.getPropertyValue('--cursor-column')));
-        assert.equal(cursor, answer + Array.from(typed).length, name);
+        assert.equal(await page.evaluate(() => window.line.join('')), typed, name);
         // Cleared for the next case with Backspace, also on the keyboard's empty field.
         for (let i = 0; i < Array.from(typed).length; ++i)
             await page.keyboard.press('Backspace');
