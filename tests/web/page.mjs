@@ -217,7 +217,9 @@ async function nextQuestion(page) {
     const handle = await page.waitForFunction(() => {
         if (document.getElementById('frame').dataset.waiting !== 'key')
             return false;
-        return document.getElementById('rows').textContent.includes('(K/E)') ? 'choice' : 'key';
+        const text = document.getElementById('rows').textContent;
+        // Asked as (K/E), or with each answer spelt out as K=... E=...
+        return text.includes('(K/E)') || /K=\S.* E=\S/.test(text) ? 'choice' : 'key';
     }, null, { timeout: 15000 });
     return handle.jsonValue();
 }
