@@ -21,8 +21,10 @@
 
 namespace {
 
-// How long an Escape may wait for the rest of its sequence; terminals send a key in one go.
-constexpr std::chrono::milliseconds escapeWait { 50 };
+// How long an Escape may wait for the rest of its sequence. A key comes in one go, but a
+// terminal's late answer over a slow link may come a byte at a time, and its Escape alone must
+// not end a wait for a key; an Escape pressed alone counts after this.
+constexpr std::chrono::milliseconds escapeWait { 500 };
 
 // How long a terminal asked to grow may take to do it.
 constexpr std::chrono::milliseconds growWait { 1000 };

@@ -182,6 +182,25 @@ TEST_F(GameTest, TheRestOfAReportWhoseEscapeCameAloneIsNotTyped)
     EXPECT_NE(typed.find("merkkiä) Matti"), std::string::npos) << typed;
 }
 
+// Over a slow link a terminal's late answer comes a byte at a time: its Escape alone, then the
+// rest. None of it is the key that the credits wait for.
+TEST_F(GameTest, ALateAnswerWhoseEscapeComesAloneEndsNoWait)
+{
+    auto session = start();
+    ASSERT_TRUE(session->waitFor([&] { return !session->rowText(22).empty(); }, 10s));
+    session->waitUntilQuiet();
+    session->type("\x1b");
+    session->settle(150ms);
+    for (const char byte : std::string_view("[?62;22c")) {
+        session->type(std::string(1, byte));
+        session->settle(40ms);
+    }
+    session->settle(1s);
+    EXPECT_EQ(session->findRow("Annappa nimi (max. 20 merkkiä)"), 0) << "the answer was a key";
+    session->type(" ");
+    EXPECT_TRUE(session->waitForText("Annappa nimi (max. 20 merkkiä)"));
+}
+
 TEST_F(GameTest, MainMenuAnswers)
 {
     auto session = start();
