@@ -197,7 +197,7 @@ function keptGames(page) {
     return page.evaluate(() => Object.keys(localStorage).filter((key) => key.startsWith('kurvimestari.kept.')));
 }
 
-test('a game still running in one tab is never offered or removed in another', async () => {
+test('a game still running or on offer in one tab is never offered or removed in another', async () => {
     const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
     const first = await context.newPage();
     await first.goto(site.url);
@@ -224,13 +224,18 @@ test('a game still running in one tab is never offered or removed in another', a
     await waitForText(first, ' Päivä / Vuosi:    3 / 1998');
     await setVisibility(first, 'hidden');
     assert.equal((await keptGames(first)).length, 1);
-    // The phone discards the first tab; the next start offers its game, as it was last.
+    // The phone discards the first tab; of two tabs started together, one offers its game, as
+    // it was last, and the other starts a game of its own.
     await first.close();
-    const third = await context.newPage();
-    await third.goto(site.url);
-    await pastTheCredits(third);
-    const offer = await waitForText(third, 'Jatketaanko siitä mihin jäätiin ? (K/E)');
-    assert.equal(offer[22], ' Kesken jäänyt peli: Ensimmäinen, Korvalan Talli Oy, päivä 3 / 1998');
+    const [third, fourth] = await Promise.all([context.newPage(), context.newPage()]);
+    await Promise.all([third.goto(site.url), fourth.goto(site.url)]);
+    await Promise.all([pastTheCredits(third), pastTheCredits(fourth)]);
+    const asked = (page) => page.waitForFunction(() => /Jatketaanko|Annappa nimi/.test(document.getElementById('rows').textContent))
+        .then(() => rowTexts(page));
+    const screens = await Promise.all([asked(third), asked(fourth)]);
+    const offers = screens.filter((rows) => rows.some((row) => row.includes('Jatketaanko siitä mihin jäätiin ? (K/E)')));
+    assert.equal(offers.length, 1, screens.map((rows) => rows.join('\n')).join('\n\n'));
+    assert.equal(offers[0][22], ' Kesken jäänyt peli: Ensimmäinen, Korvalan Talli Oy, päivä 3 / 1998');
     await context.close();
 });
 

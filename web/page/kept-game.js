@@ -22,21 +22,53 @@ export function createKeptGame(playing) {
     let keptText = '';
     let storedKey = null;
     let offeredKey = null;
-    // The locks held by other pages, looked up once before the game looks for a kept game.
+    // Before the game looks for a kept game, the page takes the lock of the newest one that no
+    // other page holds or offers; taking it is one step for the whole browser, so two tabs
+    // started together never offer the same game.
     let held = new Set();
     const locks = navigator.locks;
     const forever = () => new Promise(() => {});
     locks?.request(pageLockPrefix + pageId, forever);
-    const ready = locks
-        ? locks.query().then((state) => {
-            held = new Set(state.held.map((lock) => lock.name));
-        }, () => {})
-        : Promise.resolve();
+    const ready = locks ? chooseOffer() : Promise.resolve();
+
+    async function chooseOffer() {
+        try {
+            held = new Set((await locks.query()).held.map((lock) => lock.name));
+            for (const key of candidates()) {
+                const taken = await new Promise((resolve) => {
+                    locks.request(offerLockPrefix + key, { ifAvailable: true }, (lock) => {
+                        resolve(lock !== null);
+                        return lock ? forever() : undefined;
+                    });
+                });
+                if (taken) {
+                    offeredKey = key;
+                    return;
+                }
+            }
+        } catch {
+            // No locks to be had: nothing is offered rather than a game another tab may play.
+        }
+    }
 
     // Whether a game kept under `key` belongs to another page still open, or is on offer there.
     function inUse(key) {
         const page = key.slice(keptPrefix.length).split('.')[1];
         return held.has(pageLockPrefix + page) || held.has(offerLockPrefix + key);
+    }
+
+    // The kept games that may be offered, the newest first by the time in their keys.
+    function candidates() {
+        const store = storage();
+        if (!store)
+            return [];
+        const found = [];
+        for (let i = 0; i < store.length; ++i) {
+            const key = store.key(i);
+            if (key.startsWith(keptPrefix) && !key.endsWith('.bad') && !inUse(key))
+                found.push({ key, time: Number(key.slice(keptPrefix.length).split('.')[0]) });
+        }
+        return found.sort((a, b) => b.time - a.time).map(({ key }) => key);
     }
 
     function store() {
@@ -60,25 +92,14 @@ export function createKeptGame(playing) {
         storedKey = null;
     }
 
-    // The newest game kept by any page, by the time in its key; null when there is none.
+    // The text of the kept game on offer, or null when there is none.
     function keptGame() {
-        const store = storage();
-        if (!store)
-            return null;
-        let newest = null;
-        for (let i = 0; i < store.length; ++i) {
-            const key = store.key(i);
-            if (!key.startsWith(keptPrefix) || key.endsWith('.bad') || inUse(key))
-                continue;
-            const time = Number(key.slice(keptPrefix.length).split('.')[0]);
-            if (newest === null || time > newest.time)
-                newest = { key, time };
-        }
-        offeredKey = newest?.key ?? null;
-        if (offeredKey === null)
-            return null;
-        locks?.request(offerLockPrefix + offeredKey, forever);
-        return store.getItem(offeredKey);
+        if (!locks)
+            offeredKey = candidates()[0] ?? null;
+        const text = offeredKey === null ? null : storage()?.getItem(offeredKey) ?? null;
+        if (text === null)
+            offeredKey = null;
+        return text;
     }
 
     function removeKeptGame() {
