@@ -71,6 +71,15 @@ void Console::printLine(std::string_view text)
     endLine();
 }
 
+void Console::printLines(std::string_view text)
+{
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+        printLine(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    printLine(text);
+}
+
 void Console::printNumber(float value)
 {
     print(formatNumber(value));

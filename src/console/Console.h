@@ -33,6 +33,10 @@ public:
     // Prints `text`, then moves to column 1 of the next row (scrolling at the bottom). A line
     // that exactly filled its row moves down one row, not two.
     void printLine(std::string_view text = "");
+    // Prints a text of several lines, each on its own row as printLine prints it. A paragraph
+    // stays one message, its rows apart by "\n", so that a translation words the whole of it
+    // and breaks its rows where its own language needs.
+    void printLines(std::string_view text);
     void printNumber(float value);
     void endLine();
 

@@ -99,16 +99,6 @@ constexpr float cheapestPaidOffer = 5000;
 // From the middle of the year, the 24th invoice, until the year end the market is bought empty.
 constexpr float soldOutFromInvoice = invoicesPerYear / 2;
 
-// Prints a paragraph row by row; it is one message, so that a translation breaks its own rows.
-void printLines(Console& console, std::string_view text)
-{
-    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
-        console.printLine(text.substr(0, end));
-        text.remove_prefix(end + 1);
-    }
-    console.printLine(text);
-}
-
 bool canBuy(const MarketOffer& offer, float money)
 {
     // The free driver is on offer whatever the balance, even below zero.
@@ -138,14 +128,13 @@ Step soldOutMarket(Console& console, GameState& state)
 {
     console.setColour(Colour::LightGrey);
     console.printLine();
-    printLines(console,
-        tr("Valitettavasti Ralli Pörssissä ei ole enää yhtään ehdokkaita.\n"
-           "Jos et ole vielä kuullut, niin tämä pörssi on erittäin suosittu,\n"
-           "joten parhaimmat kuskit ovat jo ostettu. Autotkin pääsivät loppumaan\n"
-           "Suur Ajojen melskeessä. Mutta ensi vuoden puolella varmaan tulee\n"
-           "uusia kuskeja ostettavaksi ja autojakin saamme vasta silloin...\n"
-           "Ainiin ! Meillä on sittenkin tarjolla vielä yksi rupukuski ja auto.\n"
-           "Että jos huono kelpaa, niin myynnissä on !"));
+    console.printLines(tr("Valitettavasti Ralli Pörssissä ei ole enää yhtään ehdokkaita.\n"
+                          "Jos et ole vielä kuullut, niin tämä pörssi on erittäin suosittu,\n"
+                          "joten parhaimmat kuskit ovat jo ostettu. Autotkin pääsivät loppumaan\n"
+                          "Suur Ajojen melskeessä. Mutta ensi vuoden puolella varmaan tulee\n"
+                          "uusia kuskeja ostettavaksi ja autojakin saamme vasta silloin...\n"
+                          "Ainiin ! Meillä on sittenkin tarjolla vielä yksi rupukuski ja auto.\n"
+                          "Että jos huono kelpaa, niin myynnissä on !"));
     console.setColour(Colour::Yellow);
     console.printLine();
     for (const MarketOffer& offer : soldOutOffers)

@@ -25,7 +25,7 @@ constexpr auto starDrivers = std::to_array<std::string_view>({ "Aki Hautala", "K
 void spectatorAccidentNews(Console& console, GameState& state, Random& random)
 {
     const int dead = randomDraw(random, static_cast<int>(compensationTexts.size()), 1);
-    printLines(console,
+    console.printLines(
         tr("Yksi kuskisi ajoi kaarteessa pirun kovaa ja kurvasi yleisön päälle.\n"
            "Katsojia kuoli{dead}kappaletta. Joudut maksamaan korvausta {compensation} markkaa.",
             { { "dead", formatNumber(static_cast<float>(dead)) },
@@ -39,23 +39,21 @@ void spectatorAccidentNews(Console& console, GameState& state, Random& random)
 void drunkDriverNews(Console& console, GameState& state, Random& random)
 {
     const std::string_view driver = drawFrom(random, starDrivers);
-    printLines(console,
-        tr("Kytät ilmoittavat sinulle keskellä yötä että tallisi tähtiajaja\n"
-           "{driver} on ajellut Porssellaan räkäkännissä kaupungilla.\n"
-           "Sanot kuitenkin että sinulla ei ole tähän mitään osuutta.\n"
-           "Kytät väittävät hänen vannoneen että viinat saatiin sulta.\n"
-           "Uhkaat haastavasi kytät oikeuteen mokomasta halveksunnasta !!!\n"
-           "Passitatko heidät oikeuteen vai maksat mukisematta 300000 markkaa ?",
-            { { "driver", driver } }));
+    console.printLines(tr("Kytät ilmoittavat sinulle keskellä yötä että tallisi tähtiajaja\n"
+                          "{driver} on ajellut Porssellaan räkäkännissä kaupungilla.\n"
+                          "Sanot kuitenkin että sinulla ei ole tähän mitään osuutta.\n"
+                          "Kytät väittävät hänen vannoneen että viinat saatiin sulta.\n"
+                          "Uhkaat haastavasi kytät oikeuteen mokomasta halveksunnasta !!!\n"
+                          "Passitatko heidät oikeuteen vai maksat mukisematta 300000 markkaa ?",
+        { { "driver", driver } }));
     console.printLine(tr("  K=kyllä oikeuteen  E=maksan rahat"));
 
     if (!console.waitYes()) {
         console.clear();
         console.setColour(Colour::Red, Colour::Black);
         console.printLine(tr("LISÄTIETOJA:"));
-        printLines(console,
-            tr("Maksat vihoissasi 300000 markkaa virkavallalle.\n"
-               "Pisteesi vähenee ja innostus tippuu... Höh... Pakko mikä pakko!"));
+        console.printLines(tr("Maksat vihoissasi 300000 markkaa virkavallalle.\n"
+                              "Pisteesi vähenee ja innostus tippuu... Höh... Pakko mikä pakko!"));
         state.money -= 300000;
         state.points -= 3;
         state.enthusiasm -= 10;
@@ -67,12 +65,11 @@ void drunkDriverNews(Console& console, GameState& state, Random& random)
     console.setColour(Colour::DarkGrey, Colour::Black);
     if (randomDraw(random, 2, 1) == 1) {
         console.printLine(tr("LISÄTIETOJA:"));
-        printLines(console,
-            tr("Hävisit jutun... Tieto paljastetaan lehdistölle ja\n"
-               "tallisi pisteet ja innostus putoaa nolliin.\n"
-               "Joudut myös pulittamaan 300000 markkaa sekä virkavallan\n"
-               "vastustamisesta 1000 markkaa kuluja. Oikeuden vaivaamisesta\n"
-               "maksat vielä 740 markkaa. Eli yhteensä 301740 markkaa kuluja."));
+        console.printLines(tr("Hävisit jutun... Tieto paljastetaan lehdistölle ja\n"
+                              "tallisi pisteet ja innostus putoaa nolliin.\n"
+                              "Joudut myös pulittamaan 300000 markkaa sekä virkavallan\n"
+                              "vastustamisesta 1000 markkaa kuluja. Oikeuden vaivaamisesta\n"
+                              "maksat vielä 740 markkaa. Eli yhteensä 301740 markkaa kuluja."));
         state.money -= 301740;
         state.enthusiasm = 0;
         state.points = 0;
@@ -80,14 +77,13 @@ void drunkDriverNews(Console& console, GameState& state, Random& random)
         // The won case names the first star driver whoever was caught.
         console.setColour(Colour::Yellow, Colour::Black);
         console.printLine(tr("LISÄTIETOJA:"));
-        printLines(console,
-            tr("Eläköön !!! Voitit kiperän oikeuskamppailun !\n"
-               "Saat 300000 markkaa rahaa ja kytät pulittavat sinulle vielä\n"
-               "100000 markkaa halveksunnasta. Aki Hautala pulittaa \n"
-               "virkavallalle 10000 markkaa sakkoa. Pisteesi nousee\n"
-               "ja innostus tuplataan ! Saat virkavallalta vielä 1000 markkaa\n"
-               "vahingon korvausta ja 700 markkaa yörauhan rikkomisesta.\n"
-               "Kävipä säkä !!!!!                      "));
+        console.printLines(tr("Eläköön !!! Voitit kiperän oikeuskamppailun !\n"
+                              "Saat 300000 markkaa rahaa ja kytät pulittavat sinulle vielä\n"
+                              "100000 markkaa halveksunnasta. Aki Hautala pulittaa \n"
+                              "virkavallalle 10000 markkaa sakkoa. Pisteesi nousee\n"
+                              "ja innostus tuplataan ! Saat virkavallalta vielä 1000 markkaa\n"
+                              "vahingon korvausta ja 700 markkaa yörauhan rikkomisesta.\n"
+                              "Kävipä säkä !!!!!                      "));
         state.money += 401700;
         state.points += 2;
         state.enthusiasm *= 2;
@@ -97,11 +93,10 @@ void drunkDriverNews(Console& console, GameState& state, Random& random)
 
 void sabotageNews(Console& console, GameState& state, Random& random)
 {
-    printLines(console,
-        tr("Yhtä autoasi oli sabotoitu. Hyvä että ei hajottu radalle.\n"
-           "Vika ilmeni huolloissa kisojen jälkeen. Joudut korjauttamaan\n"
-           "autosi. Siitä maksua 500 markkaa. Paina nappia. Yritetään\n"
-           "saada selville kuka sabotoi...."));
+    console.printLines(tr("Yhtä autoasi oli sabotoitu. Hyvä että ei hajottu radalle.\n"
+                          "Vika ilmeni huolloissa kisojen jälkeen. Joudut korjauttamaan\n"
+                          "autosi. Siitä maksua 500 markkaa. Paina nappia. Yritetään\n"
+                          "saada selville kuka sabotoi...."));
     console.waitKey();
     state.money -= 500;
 
@@ -120,18 +115,16 @@ void sabotageNews(Console& console, GameState& state, Random& random)
         state.points += 2;
         return;
     }
-    printLines(console,
-        tr("Valitan... Tallin agentit eivät ole löytäneet ajokista\n"
-           "ainuttakaan johtolankaa.... Buu...."));
+    console.printLines(tr("Valitan... Tallin agentit eivät ole löytäneet ajokista\n"
+                          "ainuttakaan johtolankaa.... Buu...."));
     console.waitKey();
 }
 
 void carBreakdownNews(Console& console, GameState& state)
 {
-    printLines(console,
-        tr(" Autosi hajosi kesken matkan... Joudut ostamaan uuden. Aijai !\n"
-           " Suosittelen lämpimästi Sabotointiagenttien palkkaamista, että\n"
-           " välttyisit tämmösiltä. Sillä kyseessä oli ilmeisesti sabotaasi."));
+    console.printLines(tr(" Autosi hajosi kesken matkan... Joudut ostamaan uuden. Aijai !\n"
+                          " Suosittelen lämpimästi Sabotointiagenttien palkkaamista, että\n"
+                          " välttyisit tämmösiltä. Sillä kyseessä oli ilmeisesti sabotaasi."));
     // The text promises a new car, but none is bought: the team is one car short.
     state.cars -= 1;
     state.accidents += 1;
@@ -144,21 +137,19 @@ void runawayDriverNews(Console& console, GameState& state)
     const float moneyBefore = state.money;
     const float moneyLeft = state.money - state.money / 4;
     state.drivers -= 1;
-    printLines(console,
-        tr("Eräs tallisi ajajista on napannut neljäsosan rahoistasi\n"
-           "ja karannut hornaan. Vielä ei tiedetä kuka hän on.\n"
-           "Sulla oli rahaa {before}ja jäljelle jää {left}.\n"
-           "Sulle jäi kuskeja{drivers}kappaletta.",
-            { { "before", formatNumber(moneyBefore) }, { "left", formatNumber(moneyLeft) },
-                { "drivers", formatNumber(state.drivers) } }));
+    console.printLines(tr("Eräs tallisi ajajista on napannut neljäsosan rahoistasi\n"
+                          "ja karannut hornaan. Vielä ei tiedetä kuka hän on.\n"
+                          "Sulla oli rahaa {before}ja jäljelle jää {left}.\n"
+                          "Sulle jäi kuskeja{drivers}kappaletta.",
+        { { "before", formatNumber(moneyBefore) }, { "left", formatNumber(moneyLeft) },
+            { "drivers", formatNumber(state.drivers) } }));
     state.money = moneyLeft;
 }
 
 void driverSuicideNews(Console& console, GameState& state)
 {
-    printLines(console,
-        tr("Huonoa onnea... Eräs kuskeistasi teki itsarin ajojen\n"
-           "jälkeen. Menetät kuskin... Buu...."));
+    console.printLines(tr("Huonoa onnea... Eräs kuskeistasi teki itsarin ajojen\n"
+                          "jälkeen. Menetät kuskin... Buu...."));
     state.drivers -= 1;
     state.enthusiasm -= 3;
 }

@@ -9,17 +9,6 @@
 
 #include <string_view>
 
-// Prints a text of several lines, each ending where the text has a line end. An item's lines
-// are one message, so that a translation can break its sentences where its own language needs.
-inline void printLines(Console& console, std::string_view text)
-{
-    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
-        console.printLine(text.substr(0, end));
-        text.remove_prefix(end + 1);
-    }
-    console.printLine(text);
-}
-
 // The name the renaming sponsor gives the player's team.
 constexpr std::string_view sponsorTeamName = "Pertsan Talli Oy";
 

@@ -50,10 +50,9 @@ void rivalProtestNews(Console& console, GameState& state, Random& random)
     const std::size_t rival = drawNamedTeam(random);
     const RivalTeam& team = rivalTeams[rival];
     state.rivalPoints[rival] += team.protestGain;
-    printLines(console,
-        tr("{team} protestoi teitä vastaan ja se menee läpi.\n"
-           "Rahapussinne kevenee 10000 markalla. Joo....",
-            { { "team", tr(team.newsShortName) } }));
+    console.printLines(tr("{team} protestoi teitä vastaan ja se menee läpi.\n"
+                          "Rahapussinne kevenee 10000 markalla. Joo....",
+        { { "team", tr(team.newsShortName) } }));
     state.money -= 10000;
     state.enthusiasm -= 5;
     state.points -= 3;
@@ -61,10 +60,9 @@ void rivalProtestNews(Console& console, GameState& state, Random& random)
 
 void hkChallengeNews(Console& console, GameState& state)
 {
-    printLines(console,
-        tr("HK:n Tallin manageri Pentti Harjula asettaa haasteen teitä\n"
-           "vastaan. Mutta protesti kääntyykin heidän itsensä päin ja\n"
-           "HK:n Tallin huumerikos selviää. HK:lta vähenee pisteet."));
+    console.printLines(tr("HK:n Tallin manageri Pentti Harjula asettaa haasteen teitä\n"
+                          "vastaan. Mutta protesti kääntyykin heidän itsensä päin ja\n"
+                          "HK:n Tallin huumerikos selviää. HK:lta vähenee pisteet."));
     state.rivalPoints[hkRival] -= 1;
 }
 
@@ -80,12 +78,11 @@ void courtCaseNews(Console& console, GameState& state, Random& random)
 
     // TRANSLATORS: {sued} is the sued team's name in the genitive, as in "HK:n"; in English the
     // possessive, "HK's".
-    printLines(console,
-        tr("{suing} manageri {suingManager} on haastanut {sued} oikeuteen\n"
-           "rahapetoksesta. {sued} manageri {suedManager} on huijannut\n"
-           "pankkia katalasti. {sued} pisteet kevenevät 2 asteella.",
-            { { "suing", tr(suing.newsShortName) }, { "suingManager", suingManager },
-                { "sued", tr(sued.newsGenitiveName) }, { "suedManager", suedManager } }));
+    console.printLines(tr("{suing} manageri {suingManager} on haastanut {sued} oikeuteen\n"
+                          "rahapetoksesta. {sued} manageri {suedManager} on huijannut\n"
+                          "pankkia katalasti. {sued} pisteet kevenevät 2 asteella.",
+        { { "suing", tr(suing.newsShortName) }, { "suingManager", suingManager },
+            { "sued", tr(sued.newsGenitiveName) }, { "suedManager", suedManager } }));
 }
 
 void rivalFallsBehindNews(Console& console, GameState& state, Random& random)
@@ -93,15 +90,14 @@ void rivalFallsBehindNews(Console& console, GameState& state, Random& random)
     const std::size_t rival = drawNamedTeam(random);
     const RivalTeam& team = rivalTeams[rival];
     state.rivalPoints[rival] -= 1;
-    printLines(console,
-        tr("{team} on jäänyt jälkeen. Heidän pisteensä putoavat !\n"
-           "Hahaa {team}!!!",
-            { { "team", team.newsFullName } }));
+    console.printLines(tr("{team} on jäänyt jälkeen. Heidän pisteensä putoavat !\n"
+                          "Hahaa {team}!!!",
+        { { "team", team.newsFullName } }));
 }
 
 void hkWinningStreakNews(Console& console, GameState& state)
 {
-    printLines(console,
+    console.printLines(
         tr("HK:n manageri Taisto Remes on saanut ikihuonon tiimin käsittämättömään\n"
            "vireeseen. HK:n tiimille tulee lisäpisteitä ja he ovat entistä innostuneempia\n"
            "ajamaan. Heillä taitaa tulla voittoputki nyt..."));
@@ -115,8 +111,7 @@ void rivalWinningStreakNews(Console& console, GameState& state, Random& random)
     state.rivalPoints[rival] += 2;
     // TRANSLATORS: {team} is the team's name in the genitive, as in "HK:n"; in English the
     // possessive, "HK's".
-    printLines(console,
-        tr("{team} manageri Ville Korpela on saanut tallin uran nousuun.\n"
-           "Voittoputki on nähtävästi aluillaan. Pidä varasi !",
-            { { "team", tr(team.newsGenitiveName) } }));
+    console.printLines(tr("{team} manageri Ville Korpela on saanut tallin uran nousuun.\n"
+                          "Voittoputki on nähtävästi aluillaan. Pidä varasi !",
+        { { "team", tr(team.newsGenitiveName) } }));
 }

@@ -2,7 +2,6 @@
 
 #include "console/NumberFormat.h"
 #include "i18n/Translate.h"
-#include "season/TextLines.h"
 
 Step dismissal(Console& console, const GameState& state)
 {
@@ -19,12 +18,11 @@ Step dismissal(Console& console, const GameState& state)
     console.printLine();
 
     console.setColour(Colour::Yellow, Colour::Black);
-    printLines(console,
-        tr(" Et pysty hoitamaan raha-asioitasi kunnolla, joten sinut erotetaan.\n"
-           " Rahasi ylittivät miinus puolella viidensadantuhannen markan rajan.\n"
-           " Suomen Pankin virallisesta pyynnöstä, Suomen Ralliliiton hyväksytys-\n"
-           " tä toimesta et palvele tätä tallia enään koskaan. Suomen Ralliliitto\n"
-           " toivottaa sinulle hyvää jatkoa Dossin hommissa. Kiitos !"));
+    console.printLines(tr(" Et pysty hoitamaan raha-asioitasi kunnolla, joten sinut erotetaan.\n"
+                          " Rahasi ylittivät miinus puolella viidensadantuhannen markan rajan.\n"
+                          " Suomen Pankin virallisesta pyynnöstä, Suomen Ralliliiton hyväksytys-\n"
+                          " tä toimesta et palvele tätä tallia enään koskaan. Suomen Ralliliitto\n"
+                          " toivottaa sinulle hyvää jatkoa Dossin hommissa. Kiitos !"));
     console.printLine();
     console.printLine(tr(" Tämä sopimus on valtion virallisesti hyväksymä."));
     console.printLine();

@@ -3,7 +3,6 @@
 #include "base/Utf8.h"
 #include "console/NumberFormat.h"
 #include "i18n/Translate.h"
-#include "season/TextLines.h"
 
 #include <array>
 #include <string_view>
@@ -190,7 +189,7 @@ void showJanuaryNewspaper(Console& console, const GameState& state)
     console.printLine(tr("   RALLI SANOMAT - Tammikuu 1998           HINTA:5.00+ alv."));
     console.setColour(Colour::LightGrey);
     console.printLine();
-    printLines(console,
+    console.printLines(
         tr("Hyvää uutta vuotta vuodelle 98, täältä Ralli Sanomistakin !!!\n"
            "Nyt on taas vuosi vaihtunut ja monen tallin kuvioissa on tapahtunut\n"
            "muutoksia. Esimerkiksi Suomen huonoin talli, Ltalli, on värvännyt\n"

@@ -3,7 +3,6 @@
 #include "console/NumberFormat.h"
 #include "game/RivalTeams.h"
 #include "i18n/Translate.h"
-#include "season/TextLines.h"
 #include "season/ValueLine.h"
 
 #include <array>
@@ -66,10 +65,9 @@ void showStatistics(Console& console, const GameState& state)
     console.setColour(Colour::Red, Colour::Black);
     console.printLine();
     console.printLine();
-    printLines(console,
-        tr(" Kaikilla talleilla on juuri tällä hetkellä varmasti kuset housuissa.\n"
-           " Fanit ja managerit odottevat tätä hetkeä sairaasti. Kohta Suomen Mes-\n"
-           " tari julkistetaan sanomalehdille ja uutistoimistoille..."));
+    console.printLines(tr(" Kaikilla talleilla on juuri tällä hetkellä varmasti kuset housuissa.\n"
+                          " Fanit ja managerit odottevat tätä hetkeä sairaasti. Kohta Suomen Mes-\n"
+                          " tari julkistetaan sanomalehdille ja uutistoimistoille..."));
     console.printLine(tr("                  Pröss a keu tu continuu...."));
     console.waitKey();
 }
@@ -108,33 +106,29 @@ void showBestTeams(
     console.setColour(Colour::Yellow, Colour::Black);
     console.printLine();
     console.printLine();
-    printLines(console,
-        tr("        Ja Suomen mestari talli on {team} !!! Bravo !!!!\n"
-           "      Talli voitti mestaruuden pisteillä {points}!!!",
-            { { "team", ranking[0].name }, { "points", formatNumber(ranking[0].points) } }));
+    console.printLines(tr("        Ja Suomen mestari talli on {team} !!! Bravo !!!!\n"
+                          "      Talli voitti mestaruuden pisteillä {points}!!!",
+        { { "team", ranking[0].name }, { "points", formatNumber(ranking[0].points) } }));
 
     console.setColour(Colour::LightGrey, Colour::Black);
     console.printLine();
-    printLines(console,
-        tr("       Hopealle tulee huima {team} !! Onneksi olkoon !\n"
-           "          Heidän tallinsa pisteet olivat hurjat {points}!",
-            { { "team", ranking[1].name }, { "points", formatNumber(ranking[1].points) } }));
+    console.printLines(tr("       Hopealle tulee huima {team} !! Onneksi olkoon !\n"
+                          "          Heidän tallinsa pisteet olivat hurjat {points}!",
+        { { "team", ranking[1].name }, { "points", formatNumber(ranking[1].points) } }));
 
     console.setColour(Colour::Brown, Colour::Black);
     console.printLine();
-    printLines(console,
-        tr("       Ja pronssille läähätti vaatimaton {team} !!!\n"
-           "             Heillä oli kohtalaiset {points}pistettä !",
-            { { "team", ranking[2].name }, { "points", formatNumber(ranking[2].points) } }));
+    console.printLines(tr("       Ja pronssille läähätti vaatimaton {team} !!!\n"
+                          "             Heillä oli kohtalaiset {points}pistettä !",
+        { { "team", ranking[2].name }, { "points", formatNumber(ranking[2].points) } }));
 
     console.setColour(Colour::LightBlue, Colour::Black);
     console.printLine();
     console.printLine();
-    printLines(console,
-        tr("       Ja tämän vuoden huonoin talli oli ilmanmuuta {team}!!\n"
-           "          Tällä tallilla oli kuvottavat {points}pistettä !",
-            { { "team", ranking[lastPlace - 1].name },
-                { "points", formatNumber(ranking[lastPlace - 1].points) } }));
+    console.printLines(tr("       Ja tämän vuoden huonoin talli oli ilmanmuuta {team}!!\n"
+                          "          Tällä tallilla oli kuvottavat {points}pistettä !",
+        { { "team", ranking[lastPlace - 1].name },
+            { "points", formatNumber(ranking[lastPlace - 1].points) } }));
 
     console.setColour(Colour::LightGreen, Colour::Black);
     console.printLine();
@@ -154,7 +148,7 @@ void showDecemberNewspaper(
 
     state.money += championshipPrize(ranking, state.teamListName);
 
-    printLines(console,
+    console.printLines(
         tr("Nyt on taas Suomen Mestaruus vuodelta{year}selvä.\n"
            "Tämän joulun kisat sujuivat tavalliseen tapaan, hyvissä merkeissä, paitsi\n"
            "tallien osalta tämä joulunaika on aikamoista kisailua. No alla tuloksia.",
@@ -185,10 +179,9 @@ void showDecemberNewspaper(
     console.printLine(tr("Kaikkien tallejen pisteet nollataan."));
     const std::string_view team
         = drawFrom(random, std::span(rivalTeams).first<managerChangeTeamCount>()).managerChangeName;
-    printLines(console,
-        tr("{team} hankkii uuden managerin.\n"
-           "Entinen {team}:n manageri oli liian ahne.",
-            { { "team", team } }));
+    console.printLines(tr("{team} hankkii uuden managerin.\n"
+                          "Entinen {team}:n manageri oli liian ahne.",
+        { { "team", team } }));
     console.printLine(tr("Monet tallit palkkaavat uusia jäseniä ja potkivat vanhoja pois."));
     console.printLine(tr("Suurin osa talleista on tyytyväinen saavutuksiinsa."));
     console.printLine(tr("Mutta silti lähes kaikki tallit haluavat parantaa sijojaan."));

@@ -136,6 +136,8 @@ TEST_F(GameTest, ATerminalsLateAnswerIsNoKey)
         { "in pieces", { "\x1b[?6", "2;2", "2c" } },
         { "the graphics and colour answers", { "\x1b_Gi=31;OK\x1b\\", "\x1bP1$r0m\x1b\\" } },
         { "a string in pieces", { "\x1bP1$r0;38:2", "::1:2:3m\x1b", "\\" } },
+        { "a byte at a time, its Escape first",
+            { "\x1b", "[", "?", "6", "2", ";", "2", "2", "c" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +146,7 @@ TEST_F(GameTest, ATerminalsLateAnswerIsNoKey)
         session->waitUntilQuiet();
         for (const std::string& piece : c.pieces) {
             session->type(piece);
-            session->settle(100ms); // longer than the game waits for the rest of a sequence
+            session->settle(100ms); // as a slow link sends them, far apart for a key's bytes
         }
         session->waitUntilQuiet();
         EXPECT_EQ(session->findRow("Annappa nimi"), 0) << "the answer was taken as a key";
@@ -171,7 +173,7 @@ TEST_F(GameTest, TheRestOfAReportWhoseEscapeCameAloneIsNotTyped)
     ASSERT_TRUE(session->waitForText("Annappa nimi (max. 20 merkkiä)"));
     session->waitUntilQuiet();
     session->type("\x1b");
-    session->settle(100ms); // longer than the game waits for the rest of a sequence
+    session->settle(700ms); // longer than the game waits for the rest of a sequence
     session->type("[?62;22c");
     session->settle(100ms);
     session->type("Matti");
@@ -180,25 +182,6 @@ TEST_F(GameTest, TheRestOfAReportWhoseEscapeCameAloneIsNotTyped)
     const int row = session->findRow("Annappa nimi");
     const std::string typed = session->text(row, 1, 80) + session->rowText(row + 1);
     EXPECT_NE(typed.find("merkkiä) Matti"), std::string::npos) << typed;
-}
-
-// Over a slow link a terminal's late answer comes a byte at a time: its Escape alone, then the
-// rest. None of it is the key that the credits wait for.
-TEST_F(GameTest, ALateAnswerWhoseEscapeComesAloneEndsNoWait)
-{
-    auto session = start();
-    ASSERT_TRUE(session->waitFor([&] { return !session->rowText(22).empty(); }, 10s));
-    session->waitUntilQuiet();
-    session->type("\x1b");
-    session->settle(150ms);
-    for (const char byte : std::string_view("[?62;22c")) {
-        session->type(std::string(1, byte));
-        session->settle(40ms);
-    }
-    session->settle(1s);
-    EXPECT_EQ(session->findRow("Annappa nimi (max. 20 merkkiä)"), 0) << "the answer was a key";
-    session->type(" ");
-    EXPECT_TRUE(session->waitForText("Annappa nimi (max. 20 merkkiä)"));
 }
 
 TEST_F(GameTest, MainMenuAnswers)
