@@ -58,18 +58,13 @@ void playSales(GameState state, const std::vector<std::string>& answers, Console
     playUntilLeft(salesMenu, Step::SalesMenu, console, state, backend);
 }
 
-struct Case {
-    std::string_view name;
-    std::function<void(Console&, RecordingBackend&)> play;
-};
-
 } // namespace
 
 // Every management screen drawn in Finnish and in English, each branch of its answers, keeps one
 // layout: each row where it was, in its colours, its fields apart, the prompt where it was.
 TEST(ManagementInEnglish, KeepsEveryScreensLayout)
 {
-    const Case cases[] = {
+    const LayoutCase cases[] = {
         { "market with money for everything, each offer bought in turn and its message",
             [](Console& console, RecordingBackend& backend) {
                 GameState state = stateWithLongestNames();
@@ -141,7 +136,7 @@ TEST(ManagementInEnglish, KeepsEveryScreensLayout)
                 standingsTable(console, state);
             } },
     };
-    for (const Case& c : cases) {
+    for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(layoutDifferencesInEnglish(c.play), std::vector<std::string> {});
     }

@@ -32,18 +32,13 @@ GameState stateWithLongestNames()
     return state;
 }
 
-struct Case {
-    std::string_view name;
-    std::function<void(Console&, RecordingBackend&)> play;
-};
-
 } // namespace
 
 // Every season screen drawn in Finnish and in English, with the texts that stretch it most,
 // keeps one layout: each row where it was, in its colours, its fields apart.
 TEST(SeasonInEnglish, KeepsEveryScreensLayout)
 {
-    const Case cases[] = {
+    const LayoutCase cases[] = {
         { "opening, pictures and credits",
             [](Console& console, RecordingBackend& backend) {
                 backend.pressKeys(" ");
@@ -183,7 +178,7 @@ TEST(SeasonInEnglish, KeepsEveryScreensLayout)
                 console.waitKey(); // Shows the screen the program ends with.
             } },
     };
-    for (const Case& c : cases) {
+    for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(layoutDifferencesInEnglish(c.play), std::vector<std::string> {});
     }

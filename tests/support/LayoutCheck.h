@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Where an English screen leaves the Finnish one's layout: a row that has text in one language
@@ -22,3 +23,9 @@ std::vector<std::string> layoutDifferences(const Screen& finnish, const Screen& 
 // trContext("yes key", "k") and trContext("no key", "e"), so one script serves both languages.
 std::vector<std::string> layoutDifferencesInEnglish(
     const std::function<void(Console&, RecordingBackend&)>& play);
+
+// One row of a table of screens to compare: what it plays, and how.
+struct LayoutCase {
+    std::string_view name;
+    std::function<void(Console&, RecordingBackend&)> play;
+};

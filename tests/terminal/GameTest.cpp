@@ -41,6 +41,18 @@ std::string dayLine(int day)
     return " Päivä / Vuosi:    " + std::to_string(day) + " / 1998";
 }
 
+// Types a name at the name prompt and sees it after the prompt as typed, with nothing before
+// it; the name may run on over the row's end.
+void expectNameTypedAsIs(PtySession& session)
+{
+    session.type("Matti");
+    ASSERT_TRUE(session.waitForText("Matti"));
+    session.waitUntilQuiet();
+    const int row = session.findRow("Annappa nimi");
+    const std::string typed = session.text(row, 1, 80) + session.rowText(row + 1);
+    EXPECT_NE(typed.find("merkkiä) Matti"), std::string::npos) << typed;
+}
+
 } // namespace
 
 TEST_F(GameTest, NewGameAsksAgainAndLeadsToTheMainMenu)
@@ -152,13 +164,7 @@ TEST_F(GameTest, ATerminalsLateAnswerIsNoKey)
         EXPECT_EQ(session->findRow("Annappa nimi"), 0) << "the answer was taken as a key";
         session->type(" ");
         ASSERT_TRUE(session->waitForText("Annappa nimi (max. 20 merkkiä)"));
-        session->type("Matti");
-        ASSERT_TRUE(session->waitForText("Matti"));
-        session->waitUntilQuiet();
-        // The name may run on over the row's end.
-        const int row = session->findRow("Annappa nimi");
-        const std::string typed = session->text(row, 1, 80) + session->rowText(row + 1);
-        EXPECT_NE(typed.find("merkkiä) Matti"), std::string::npos) << typed;
+        expectNameTypedAsIs(*session);
     }
 }
 
@@ -176,12 +182,7 @@ TEST_F(GameTest, TheRestOfAReportWhoseEscapeCameAloneIsNotTyped)
     session->settle(700ms); // longer than the game waits for the rest of a sequence
     session->type("[?62;22c");
     session->settle(100ms);
-    session->type("Matti");
-    ASSERT_TRUE(session->waitForText("Matti"));
-    session->waitUntilQuiet();
-    const int row = session->findRow("Annappa nimi");
-    const std::string typed = session->text(row, 1, 80) + session->rowText(row + 1);
-    EXPECT_NE(typed.find("merkkiä) Matti"), std::string::npos) << typed;
+    expectNameTypedAsIs(*session);
 }
 
 TEST_F(GameTest, MainMenuAnswers)
