@@ -3,7 +3,7 @@
 #include "CostModel.h"
 #include "app/StepLoop.h"
 #include "base/Utf8.h"
-#include "console/TerminalBackend.h"
+#include "platform/TerminalBackend.h"
 #include "game/GameState.h"
 
 #include <array>

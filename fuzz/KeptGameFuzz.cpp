@@ -2,7 +2,7 @@
 // a game it takes is one that the writer writes back to the very same game.
 
 #include "FuzzSupport.h"
-#include "season/KeptGame.h"
+#include "keptgame/KeptGame.h"
 
 #include <string>
 #include <string_view>

@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 #include "base/Utf8.h"
 #include "console/Console.h"
-#include "console/HeadlessBackend.h"
+#include "support/HeadlessBackend.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // zlib packs the pixels.
 
 #include "base/Pcx.h"
-#include "pcxview/artwork/Png.h"
+#include "artwork/Png.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/GameState.h"
-#include "season/KeptGame.h"
+#include "keptgame/KeptGame.h"
 
 #include <filesystem>
 #include <string>

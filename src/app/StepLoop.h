@@ -4,7 +4,7 @@
 #include "game/GameState.h"
 #include "game/Random.h"
 #include "game/Step.h"
-#include "season/KeptGame.h"
+#include "keptgame/KeptGame.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 #include "app/KeptGameSteps.h"
 #include "app/StepLoop.h"
-#include "console/BrowserBackend.h"
+#include "platform/BrowserBackend.h"
 #include "game/Random.h"
 #include "i18n/Language.h"
-#include "season/KeptGame.h"
+#include "keptgame/KeptGame.h"
 
 #include <emscripten.h>
 #include <string>

@@ -2,7 +2,7 @@
 #include "app/KeptGameSteps.h"
 #include "app/ProgramPaths.h"
 #include "app/StepLoop.h"
-#include "console/TerminalBackend.h"
+#include "platform/TerminalBackend.h"
 #include "game/Random.h"
 #include "i18n/Language.h"
 #include "i18n/Translate.h"

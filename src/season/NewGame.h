@@ -4,7 +4,7 @@
 #include "game/GameState.h"
 #include "game/Random.h"
 #include "game/Step.h"
-#include "season/KeptGame.h"
+#include "keptgame/KeptGame.h"
 
 // From the program start to the credits, which stay on the screen. Tells why a kept game
 // cannot be used below them, if it cannot; returns the offer of a kept game if there is one,

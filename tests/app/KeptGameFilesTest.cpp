@@ -2,7 +2,7 @@
 
 #include "app/StepLoop.h"
 #include "base/Utf8.h"
-#include "console/HeadlessBackend.h"
+#include "support/HeadlessBackend.h"
 #include "console/Screen.h"
 #include "i18n/Language.h"
 #include "support/LanguageScope.h"

@@ -3,7 +3,7 @@
 // memory error or leak fails it.
 
 #include "app/StepLoop.h"
-#include "console/HeadlessBackend.h"
+#include "support/HeadlessBackend.h"
 
 #include <cstdio>
 

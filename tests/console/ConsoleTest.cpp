@@ -1,6 +1,6 @@
 #include "console/Console.h"
 
-#include "console/HeadlessBackend.h"
+#include "support/HeadlessBackend.h"
 
 #include <deque>
 #include <gtest/gtest.h>

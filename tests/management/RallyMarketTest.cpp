@@ -1,7 +1,7 @@
 #include "management/RallyMarket.h"
 
 #include "console/Console.h"
-#include "console/HeadlessBackend.h"
+#include "support/HeadlessBackend.h"
 #include "game/GameState.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "raceday/NewsEvents.h"
 
 #include "base/Utf8.h"
-#include "console/HeadlessBackend.h"
+#include "support/HeadlessBackend.h"
 #include "raceday/StateDifference.h"
 #include "support/ScriptedRandom.h"
 

@@ -1,5 +1,5 @@
 #include "app/StepLoop.h"
-#include "console/HeadlessBackend.h"
+#include "support/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
 

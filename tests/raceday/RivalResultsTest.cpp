@@ -1,6 +1,6 @@
 #include "raceday/RivalResults.h"
 
-#include "console/HeadlessBackend.h"
+#include "support/HeadlessBackend.h"
 #include "raceday/StateDifference.h"
 #include "support/ScriptedRandom.h"
 

@@ -1,6 +1,6 @@
 #include "season/Dismissal.h"
 
-#include "console/HeadlessBackend.h"
+#include "support/HeadlessBackend.h"
 #include "season/SeasonTesting.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "season/KeptGame.h"
+#include "keptgame/KeptGame.h"
 
 #include "base/Utf8.h"
-#include "console/HeadlessBackend.h"
+#include "support/HeadlessBackend.h"
 #include "console/Screen.h"
 #include "i18n/Language.h"
 #include "season/MainLoop.h"

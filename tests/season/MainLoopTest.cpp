@@ -1,7 +1,7 @@
 #include "season/MainLoop.h"
 
 #include "base/Utf8.h"
-#include "console/HeadlessBackend.h"
+#include "support/HeadlessBackend.h"
 #include "support/ScriptedRandom.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "season/TeamInfo.h"
 
-#include "console/HeadlessBackend.h"
+#include "support/HeadlessBackend.h"
 #include "season/MainLoop.h"
 #include "season/SeasonTesting.h"
 #include "support/LayoutCheck.h"

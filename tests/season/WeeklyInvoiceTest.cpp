@@ -1,6 +1,6 @@
 #include "season/WeeklyInvoice.h"
 
-#include "console/HeadlessBackend.h"
+#include "support/HeadlessBackend.h"
 #include "support/ScriptedRandom.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/HeadlessBackend.h"
+#include "support/HeadlessBackend.h"
 #include "console/Screen.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "PtySession.h"
 
 #include "base/Utf8.h"
-#include "console/ProcFile.h"
+#include "platform/ProcFile.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -4,7 +4,7 @@
 //   v: show the picture kuva.pcx for 5 seconds with the viewer named on the probe's command
 //      line: terminal_probe [VIEWER]
 #include "console/Console.h"
-#include "console/TerminalBackend.h"
+#include "platform/TerminalBackend.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "pcxview/artwork/Png.h"
+#include "artwork/Png.h"
 
 #include <algorithm>
 #include <array>

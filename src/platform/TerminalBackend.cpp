@@ -1,10 +1,10 @@
-#include "console/TerminalBackend.h"
+#include "platform/TerminalBackend.h"
 
 #include "base/JobControl.h"
 #include "base/Utf8.h"
-#include "console/ProgramRunner.h"
-#include "console/Signals.h"
-#include "console/TerminfoSequences.h"
+#include "platform/ProgramRunner.h"
+#include "platform/Signals.h"
+#include "platform/TerminfoSequences.h"
 #include "i18n/Translate.h"
 
 #include <algorithm>

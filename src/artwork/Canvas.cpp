@@ -1,4 +1,4 @@
-#include "pcxview/artwork/Canvas.h"
+#include "artwork/Canvas.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "console/HeadlessBackend.h"
+#include "support/HeadlessBackend.h"
 
 #include "base/Utf8.h"
 

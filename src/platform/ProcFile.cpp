@@ -1,4 +1,4 @@
-#include "console/ProcFile.h"
+#include "platform/ProcFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

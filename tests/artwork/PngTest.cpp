@@ -1,4 +1,4 @@
-#include "pcxview/artwork/Png.h"
+#include "artwork/Png.h"
 
 #include <gtest/gtest.h>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "console/TerminfoSequences.h"
+#include "platform/TerminfoSequences.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "console/TerminfoSequences.h"
+#include "platform/TerminfoSequences.h"
 
 #include <cstring>
 #include <ncursesw/curses.h>

@@ -1,4 +1,4 @@
-#include "console/Signals.h"
+#include "platform/Signals.h"
 
 #include "i18n/Translate.h"
 

@@ -1,7 +1,7 @@
-#include "console/ProgramRunner.h"
+#include "platform/ProgramRunner.h"
 
-#include "console/ProcFile.h"
-#include "console/Signals.h"
+#include "platform/ProcFile.h"
+#include "platform/Signals.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "season/KeptGame.h"
+#include "keptgame/KeptGame.h"
 
 #include "base/Utf8.h"
 #include "i18n/Translate.h"

@@ -7,8 +7,8 @@
 #include "base/Pcx.h"
 #include "i18n/Language.h"
 #include "i18n/Translate.h"
-#include "pcxview/artwork/Canvas.h"
-#include "pcxview/artwork/Png.h"
+#include "artwork/Canvas.h"
+#include "artwork/Png.h"
 
 #include <algorithm>
 #include <cmath>

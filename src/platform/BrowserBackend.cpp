@@ -1,4 +1,4 @@
-#include "console/BrowserBackend.h"
+#include "platform/BrowserBackend.h"
 
 #include "base/Pcx.h"
 
