@@ -3,8 +3,8 @@
 #include "CostModel.h"
 #include "app/StepLoop.h"
 #include "base/Utf8.h"
-#include "platform/TerminalBackend.h"
 #include "game/GameState.h"
+#include "platform/TerminalBackend.h"
 
 #include <array>
 #include <atomic>

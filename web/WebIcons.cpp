@@ -2,8 +2,8 @@
 // its paper, scaled to each size and written as PNG. Runs at build time under Node.js, whose
 // zlib packs the pixels.
 
-#include "base/Pcx.h"
 #include "artwork/Png.h"
+#include "base/Pcx.h"
 
 #include <algorithm>
 #include <array>

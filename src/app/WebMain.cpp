@@ -1,9 +1,9 @@
 #include "app/KeptGameSteps.h"
 #include "app/StepLoop.h"
-#include "platform/BrowserBackend.h"
 #include "game/Random.h"
 #include "i18n/Language.h"
 #include "keptgame/KeptGame.h"
+#include "platform/BrowserBackend.h"
 
 #include <emscripten.h>
 #include <string>

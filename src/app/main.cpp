@@ -2,10 +2,10 @@
 #include "app/KeptGameSteps.h"
 #include "app/ProgramPaths.h"
 #include "app/StepLoop.h"
-#include "platform/TerminalBackend.h"
 #include "game/Random.h"
 #include "i18n/Language.h"
 #include "i18n/Translate.h"
+#include "platform/TerminalBackend.h"
 
 #include <charconv>
 #include <csignal>

@@ -4,11 +4,11 @@
 // same files; each random draw is a statement of its own, since the order in which a call's
 // arguments are worked out differs between compilers.
 
+#include "artwork/Canvas.h"
+#include "artwork/Png.h"
 #include "base/Pcx.h"
 #include "i18n/Language.h"
 #include "i18n/Translate.h"
-#include "artwork/Canvas.h"
-#include "artwork/Png.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 
 #include "base/JobControl.h"
 #include "base/Utf8.h"
+#include "i18n/Translate.h"
 #include "platform/ProgramRunner.h"
 #include "platform/Signals.h"
 #include "platform/TerminfoSequences.h"
-#include "i18n/Translate.h"
 
 #include <algorithm>
 #include <cassert>

@@ -2,9 +2,9 @@
 
 #include "app/StepLoop.h"
 #include "base/Utf8.h"
-#include "support/HeadlessBackend.h"
 #include "console/Screen.h"
 #include "i18n/Language.h"
+#include "support/HeadlessBackend.h"
 #include "support/LanguageScope.h"
 
 #include <chrono>

@@ -1,8 +1,8 @@
 #include "management/SalesMenu.h"
 
 #include "console/Console.h"
-#include "support/HeadlessBackend.h"
 #include "game/GameState.h"
+#include "support/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,8 +1,8 @@
 #include "raceday/NewsEvents.h"
 
 #include "base/Utf8.h"
-#include "support/HeadlessBackend.h"
 #include "raceday/StateDifference.h"
+#include "support/HeadlessBackend.h"
 #include "support/ScriptedRandom.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "raceday/RaceRound.h"
 
-#include "support/HeadlessBackend.h"
 #include "raceday/StateDifference.h"
+#include "support/HeadlessBackend.h"
 #include "support/ScriptedRandom.h"
 
 #include <gtest/gtest.h>

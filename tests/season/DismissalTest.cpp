@@ -1,7 +1,7 @@
 #include "season/Dismissal.h"
 
-#include "support/HeadlessBackend.h"
 #include "season/SeasonTesting.h"
+#include "support/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
 #include <string>

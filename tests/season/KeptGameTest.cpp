@@ -1,11 +1,11 @@
 #include "keptgame/KeptGame.h"
 
 #include "base/Utf8.h"
-#include "support/HeadlessBackend.h"
 #include "console/Screen.h"
 #include "i18n/Language.h"
 #include "season/MainLoop.h"
 #include "season/NewGame.h"
+#include "support/HeadlessBackend.h"
 #include "support/LanguageScope.h"
 #include "support/ScriptedRandom.h"
 

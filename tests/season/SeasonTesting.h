@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/HeadlessBackend.h"
 #include "console/Screen.h"
+#include "support/HeadlessBackend.h"
 #include "support/RecordingBackend.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "season/TeamInfo.h"
 
-#include "support/HeadlessBackend.h"
 #include "season/MainLoop.h"
 #include "season/SeasonTesting.h"
+#include "support/HeadlessBackend.h"
 #include "support/LayoutCheck.h"
 #include "support/ScriptedRandom.h"
 
