@@ -108,7 +108,7 @@ TerminalSize terminalSize()
 // The guess from the terminal's name, for a terminal that terminfo does not know.
 ChafaCanvasMode coloursByName(ChafaTermInfo* info)
 {
-#if CHAFA_MAJOR_VERSION > 1 || (CHAFA_MAJOR_VERSION == 1 && CHAFA_MINOR_VERSION >= 14)
+#ifdef KURVIMESTARI_CHAFA_BEST_CANVAS_MODE
     return chafa_term_info_get_best_canvas_mode(info);
 #else
     if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT))
