@@ -37,6 +37,13 @@ struct GameState {
     float sabotageAgents = 0;
     std::array<float, rivalCount> rivalPoints {};
     float nextOpponent = 0;
+    // The career so far, for the hall of fame: the difficulty chosen (1 to 6, or 0 for a game
+    // kept before it was recorded), the years won, and the best year by place and then by
+    // points (place 0 while no year has ended).
+    float difficulty = 0;
+    float championships = 0;
+    float bestSeasonPlace = 0;
+    float bestSeasonPoints = 0;
 };
 
 // The values a new game starts from, before the difficulty and the names are chosen.

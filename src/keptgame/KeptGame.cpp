@@ -14,7 +14,9 @@
 namespace {
 
 constexpr std::string_view formatName = "kurvimestari-kept-game";
-constexpr std::string_view formatVersion = "1";
+constexpr std::string_view formatVersion = "2";
+// The first version had no career lines; such a game reads with the career unknown.
+constexpr std::string_view firstVersion = "1";
 // The game's own names are at most 20 characters: the manager's is cut there, and no team's
 // is longer.
 constexpr std::size_t textMaxCharacters = 20;
@@ -46,6 +48,14 @@ constexpr std::array<NumberField, 19> numberFields { {
     { "nextOpponent", &GameState::nextOpponent },
 } };
 
+// The lines the second version added.
+constexpr std::array<NumberField, 4> careerFields { {
+    { "difficulty", &GameState::difficulty },
+    { "championships", &GameState::championships },
+    { "bestSeasonPlace", &GameState::bestSeasonPlace },
+    { "bestSeasonPoints", &GameState::bestSeasonPoints },
+} };
+
 struct TextField {
     std::string_view name;
     std::string GameState::*field;
@@ -66,9 +76,9 @@ constexpr std::string_view rivalPointsPrefix = "rivalPoints.";
     [[maybe_unused]] const auto& [day, year, managerName, teamName, teamListName, money, points,
         experience, enthusiasm, teamStrength, winChance, drivers, cars, raceWins, races, accidents,
         invoicesReceived, invoiceSlips, invoiceAmount, fanLetters, sabotageAgents, rivalPoints,
-        nextOpponent]
+        nextOpponent, difficulty, championships, bestSeasonPlace, bestSeasonPoints]
         = state;
-    static_assert(numberFields.size() + textFields.size() + 1 == 23);
+    static_assert(numberFields.size() + careerFields.size() + textFields.size() + 1 == 27);
 }
 
 std::string numberText(float value)
@@ -220,7 +230,8 @@ bool canBeKept(const GameState& state)
     // A pass raises the day past the last menu day just before the invoice sets it back to 0.
     if (!whole(state.day, 0, menuDaysPerWeek + 1) || !whole(state.year, newGameState().year, most)
         || !whole(state.drivers, 0, most) || !whole(state.cars, 0, most)
-        || !whole(state.nextOpponent, 0, rivalCount - 1))
+        || !whole(state.nextOpponent, 0, rivalCount - 1) || !whole(state.difficulty, 0, 6)
+        || !whole(state.championships, 0, most) || !whole(state.bestSeasonPlace, 0, teamCount))
         return false;
     for (const float points : state.rivalPoints)
         if (!whole(points, -most, most))
@@ -246,6 +257,8 @@ std::string keptGameText(const GameState& state)
         text += std::string(field.name) + "=" + escapedText(state.*field.field) + "\n";
     for (const NumberField& number : numberFields)
         text += std::string(number.name) + "=" + numberText(state.*number.field) + "\n";
+    for (const NumberField& number : careerFields)
+        text += std::string(number.name) + "=" + numberText(state.*number.field) + "\n";
     for (std::size_t i = 0; i < state.rivalPoints.size(); ++i)
         text += std::string(rivalPointsPrefix) + std::to_string(i) + "="
             + numberText(state.rivalPoints[i]) + "\n";
@@ -263,6 +276,7 @@ KeptGame readKeptGame(std::string_view text)
         return keptGameTooLarge();
 
     std::map<std::string, std::string, std::less<>> values;
+    bool hasCareer = true;
     int lineNumber = 0;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -279,7 +293,8 @@ KeptGame readKeptGame(std::string_view text)
         if (lineNumber == 1) {
             if (equals == std::string_view::npos || line.substr(0, equals) != formatName)
                 return refused(tr("tiedosto ei ole Kurvimestarin tallenne"));
-            if (line.substr(equals + 1) != formatVersion)
+            hasCareer = line.substr(equals + 1) == formatVersion;
+            if (!hasCareer && line.substr(equals + 1) != firstVersion)
                 return refused(tr("tallenteen versio on tuntematon"));
             continue;
         }
@@ -323,6 +338,11 @@ KeptGame readKeptGame(std::string_view text)
     for (const NumberField& field : numberFields)
         if (std::optional<KeptGame> problem = readField(field.name, state.*field.field))
             return *problem;
+    if (hasCareer) {
+        for (const NumberField& field : careerFields)
+            if (std::optional<KeptGame> problem = readField(field.name, state.*field.field))
+                return *problem;
+    }
     for (std::size_t i = 0; i < state.rivalPoints.size(); ++i)
         if (std::optional<KeptGame> problem
             = readField(std::string(rivalPointsPrefix) + std::to_string(i), state.rivalPoints[i]))

@@ -11,7 +11,8 @@
 // offer to go on. The first line names the format and its version; every other line is one
 // field as name=value. Numbers are written so that reading them back gives the same float bit
 // for bit, infinities and not-a-number included; texts are escaped (a backslash as \\, a
-// control character as \xHH).
+// control character as \xHH). A game of the first version, written before the career was
+// kept, reads with its career unknown (difficulty 0, no year won or ended).
 
 // No kept game is anywhere near this long; a longer file is refused unread.
 constexpr std::size_t keptGameMaxBytes = 16 * 1024;

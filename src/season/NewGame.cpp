@@ -169,8 +169,10 @@ void chooseDifficulty(Console& console, GameState& state)
         }
         console.locate(15, 1);
         const std::string difficultyInput = console.readLine("", Mark::Question);
-        for (const DifficultyLevel& level : difficultyLevels) {
+        for (std::size_t index = 0; index < difficultyLevels.size(); ++index) {
+            const DifficultyLevel& level = difficultyLevels[index];
             if (difficultyInput == level.answer) {
+                state.difficulty = static_cast<float>(index + 1);
                 state.money = level.money;
                 state.points = level.points;
                 state.enthusiasm = level.enthusiasm;

@@ -203,25 +203,62 @@ void startNewYear(GameState& state)
 
 } // namespace
 
-std::vector<RankingEntry> rankTeams(const GameState& state)
+namespace {
+
+// The ranking with the player's own row marked, as a rival may bear the same name.
+struct RankedTeam {
+    RankingEntry entry;
+    bool players = false;
+};
+
+std::vector<RankedTeam> rankedTeams(const GameState& state)
 {
-    std::vector<RankingEntry> ranking;
+    std::vector<RankedTeam> ranking;
     for (std::size_t rival = 0; rival < rivalTeams.size(); ++rival) {
         if (rival == playerListPlace)
-            ranking.push_back({ state.teamName, roundedPoints(state.points) });
-        ranking.push_back({ std::string(rivalTeams[rival].rankingName),
-            roundedPoints(state.rivalPoints[rival]) });
+            ranking.push_back({ { state.teamName, roundedPoints(state.points) }, true });
+        ranking.push_back({ { std::string(rivalTeams[rival].rankingName),
+                                roundedPoints(state.rivalPoints[rival]) },
+            false });
     }
 
     // Each place takes the best of the places below it by exchanges; a later team with more
     // points than the current holder is swapped in at once.
     for (std::size_t i = 0; i + 1 < ranking.size(); ++i) {
         for (std::size_t j = i + 1; j < ranking.size(); ++j) {
-            if (ranking[j].points > ranking[i].points)
+            if (ranking[j].entry.points > ranking[i].entry.points)
                 std::swap(ranking[i], ranking[j]);
         }
     }
     return ranking;
+}
+
+} // namespace
+
+std::vector<RankingEntry> rankTeams(const GameState& state)
+{
+    std::vector<RankingEntry> ranking;
+    for (const RankedTeam& team : rankedTeams(state))
+        ranking.push_back(team.entry);
+    return ranking;
+}
+
+void recordSeason(GameState& state)
+{
+    const std::vector<RankedTeam> ranking = rankedTeams(state);
+    std::size_t index = 0;
+    while (!ranking[index].players)
+        ++index;
+    const float place = static_cast<float>(index + 1);
+    const float points = ranking[index].entry.points;
+    if (place == 1)
+        state.championships += 1;
+    const bool better = state.bestSeasonPlace == 0 || place < state.bestSeasonPlace
+        || (place == state.bestSeasonPlace && points > state.bestSeasonPoints);
+    if (better) {
+        state.bestSeasonPlace = place;
+        state.bestSeasonPoints = points;
+    }
 }
 
 float championshipPrize(const std::vector<RankingEntry>& ranking, std::string_view teamListName)
@@ -241,6 +278,7 @@ Step yearEnd(Console& console, GameState& state, Random& random)
     showRanking(console, state, ranking);
     showBestTeams(console, state, ranking);
     showDecemberNewspaper(console, state, ranking, random);
+    recordSeason(state);
     startNewYear(state);
     return Step::MainLoopPass;
 }

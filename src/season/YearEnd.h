@@ -23,6 +23,10 @@ struct RankingEntry {
 // the order the championship's exchange sort leaves them, which is not always the listed order.
 std::vector<RankingEntry> rankTeams(const GameState& state);
 
+// The year just ranked, entered in the player's career: a championship for the first place, and
+// the best year so far by place, then by points.
+void recordSeason(GameState& state);
+
 // The prize money that the ranking gives the team named `teamListName`.
 float championshipPrize(const std::vector<RankingEntry>& ranking, std::string_view teamListName);
 

@@ -27,14 +27,15 @@ std::vector<float*> anyNumbersOf(GameState& state)
 {
     return { &state.money, &state.points, &state.experience, &state.enthusiasm, &state.teamStrength,
         &state.winChance, &state.raceWins, &state.races, &state.accidents, &state.invoicesReceived,
-        &state.invoiceSlips, &state.invoiceAmount, &state.fanLetters, &state.sabotageAgents };
+        &state.invoiceSlips, &state.invoiceAmount, &state.fanLetters, &state.sabotageAgents,
+        &state.bestSeasonPoints };
 }
 
 // The numbers that only ever hold whole values, each in its range.
 std::vector<float*> wholeNumbersOf(GameState& state)
 {
     std::vector<float*> numbers { &state.day, &state.year, &state.drivers, &state.cars,
-        &state.nextOpponent };
+        &state.nextOpponent, &state.difficulty, &state.championships, &state.bestSeasonPlace };
     for (float& points : state.rivalPoints)
         numbers.push_back(&points);
     return numbers;
@@ -86,6 +87,9 @@ TEST(KeptGame, EveryFieldReadsBackBitForBit)
         state.drivers = static_cast<float>(100 + shift);
         state.cars = static_cast<float>(200 + shift);
         state.nextOpponent = static_cast<float>(shift % rivalCount);
+        state.difficulty = static_cast<float>(shift % 7);
+        state.championships = static_cast<float>(300 + shift);
+        state.bestSeasonPlace = static_cast<float>(shift % (teamCount + 1));
         for (std::size_t i = 0; i < state.rivalPoints.size(); ++i)
             state.rivalPoints[i] = static_cast<float>(i * 1000) - static_cast<float>(shift);
         state.managerName = names[shift % std::size(names)];
@@ -125,6 +129,7 @@ TEST(KeptGame, CountsAtTheirEndsAndPastThem)
                 s.day = 0;
                 s.year = 1998;
                 s.drivers = s.cars = s.nextOpponent = 0;
+                s.difficulty = s.championships = s.bestSeasonPlace = 0;
                 s.rivalPoints.fill(-most);
             },
             true },
@@ -133,6 +138,9 @@ TEST(KeptGame, CountsAtTheirEndsAndPastThem)
                 s.day = 7;
                 s.year = s.drivers = s.cars = most;
                 s.nextOpponent = rivalCount - 1;
+                s.difficulty = 6;
+                s.championships = most;
+                s.bestSeasonPlace = teamCount;
                 s.rivalPoints.fill(most);
             },
             true },
@@ -147,6 +155,10 @@ TEST(KeptGame, CountsAtTheirEndsAndPastThem)
             [](GameState& s) { s.rivalPoints[20] = -std::numeric_limits<float>::infinity(); },
             false },
         { "no name", [](GameState& s) { s.managerName.clear(); }, false },
+        { "a seventh difficulty", [](GameState& s) { s.difficulty = 7; }, false },
+        { "half a championship", [](GameState& s) { s.championships = 0.5f; }, false },
+        { "a place below the last team", [](GameState& s) { s.bestSeasonPlace = teamCount + 1; },
+            false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -183,6 +195,22 @@ TEST(KeptGame, WhatPlayMakesOfAReadGameReadsBack)
     EXPECT_TRUE(std::isinf(again.game->winChance));
 }
 
+// A game kept before the career was: the same game, its career unknown, kept again as the
+// current version.
+TEST(KeptGame, ReadsTheFirstVersion)
+{
+    GameState state = playedState();
+    std::string text = keptGameText(state);
+    for (const char* name :
+        { "difficulty", "championships", "bestSeasonPlace", "bestSeasonPoints" })
+        text = withValue(text, name, nullptr);
+    text.replace(0, text.find('\n'), "kurvimestari-kept-game=1");
+    const KeptGame read = readKeptGame(text);
+    ASSERT_TRUE(read.game) << read.problem;
+    EXPECT_EQ(keptGameText(*read.game), keptGameText(state));
+    EXPECT_TRUE(keptGameText(*read.game).starts_with("kurvimestari-kept-game=2\n"));
+}
+
 TEST(KeptGame, EveryLineMustBeThere)
 {
     const std::string text = keptGameText(playedState());
@@ -197,7 +225,7 @@ TEST(KeptGame, EveryLineMustBeThere)
             read.problem, "Kesken jäänyttä peliä ei voi jatkaa: rivi \"" + name + "=\" puuttuu.");
         ++lines;
     }
-    EXPECT_EQ(lines, 3 + 19 + rivalCount);
+    EXPECT_EQ(lines, 3 + 19 + 4 + rivalCount);
 }
 
 TEST(KeptGame, RefusesWhatTheGameCouldNotHaveMade)
@@ -212,7 +240,9 @@ TEST(KeptGame, RefusesWhatTheGameCouldNotHaveMade)
     const Case cases[] = {
         { "nothing", "", "tiedosto on tyhjä" },
         { "another file", "[Desktop Entry]\nName=x\n", "tiedosto ei ole Kurvimestarin tallenne" },
-        { "a later version", "kurvimestari-kept-game=2" + body, "tallenteen versio on tuntematon" },
+        { "a later version", "kurvimestari-kept-game=3" + body, "tallenteen versio on tuntematon" },
+        { "the first version with a career", "kurvimestari-kept-game=1" + body,
+            "siinä on tuntematon tieto" },
         { "version with a space", "kurvimestari-kept-game= 1" + body,
             "tallenteen versio on tuntematon" },
         { "infinity spelt otherwise", withValue(good, "money", "Infinity"),
@@ -265,9 +295,9 @@ TEST(KeptGame, RefusesWhatTheGameCouldNotHaveMade)
             "rivin \"managerName=\" nimi ei kelpaa" },
         { "a cut escape", withValue(good, "managerName", "a\\x4"),
             "rivin \"managerName=\" nimi ei kelpaa" },
-        { "a field twice", good + "money=5\n", "rivin 45 tieto on jo kerran annettu" },
+        { "a field twice", good + "money=5\n", "rivin 49 tieto on jo kerran annettu" },
         { "an unknown field", good + "cheat=1\n", "siinä on tuntematon tieto" },
-        { "a line without a value", good + "money\n", "rivi 45 on rikki" },
+        { "a line without a value", good + "money\n", "rivi 49 on rikki" },
         { "megabytes", good + std::string(3 << 20, '#'), "tiedosto on aivan liian suuri" },
     };
     for (const Case& c : cases) {

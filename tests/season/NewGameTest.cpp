@@ -237,9 +237,13 @@ TEST_F(NewGameTest, DifficultyLevels)
         GameState played;
         played.races = 9; // whatever stood before, the new game starts afresh
         played.rivalPoints[3] = 7;
+        played.championships = 2;
         pressNewGameKeys(headless, "Testaaja", "1", answer);
         EXPECT_EQ(playNewGame(screenConsole, played, draws), Step::MainLoopPass);
-        // A level sets only money, points, enthusiasm, experience and strength.
+        // A level sets only money, points, enthusiasm, experience and strength, and is kept for
+        // the career.
+        EXPECT_EQ(played.difficulty, std::stof(answer));
+        EXPECT_EQ(played.championships, 0);
         EXPECT_EQ(played.drivers, 1);
         EXPECT_EQ(played.cars, 1);
         EXPECT_EQ(played.day, 0);

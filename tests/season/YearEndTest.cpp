@@ -123,6 +123,60 @@ TEST(RankTeams, RoundsHalvesToEvenWithoutASixteenBitLimit)
     }
 }
 
+TEST(RecordSeason, CountsChampionshipsAndKeepsTheBestYear)
+{
+    struct Career {
+        float championships;
+        float bestPlace;
+        float bestPoints;
+    };
+    struct Case {
+        std::string title;
+        Career before;
+        float playerPoints;
+        std::vector<std::pair<int, float>> rivalPoints;
+        Career after;
+    };
+    const Case cases[] = {
+        { "the first year, won", { 0, 0, 0 }, 10, { { 0, 9 } }, { 1, 1, 10 } },
+        { "the first year, last", { 0, 0, 0 }, -3, {}, { 0, 22, -3 } },
+        // Equal points leave the player's row where the exchanges put it, not at the first
+        // row of that name or of those points.
+        { "level with every rival", { 0, 0, 0 }, 0, {}, { 0, 7, 0 } },
+        { "a worse year keeps the best", { 2, 1, 40 }, 5, { { 0, 9 } }, { 2, 1, 40 } },
+        { "a better place with fewer points", { 0, 3, 50 }, 8, { { 0, 9 } }, { 0, 2, 8 } },
+        { "the same place with more points", { 1, 1, 12 }, 30, {}, { 2, 1, 30 } },
+        { "the same place with fewer points", { 1, 1, 30 }, 12, {}, { 2, 1, 30 } },
+        { "halves rounded as ranked", { 0, 0, 0 }, 2.5f, {}, { 1, 1, 2 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        GameState state = yearEndState();
+        state.championships = c.before.championships;
+        state.bestSeasonPlace = c.before.bestPlace;
+        state.bestSeasonPoints = c.before.bestPoints;
+        state.points = c.playerPoints;
+        for (auto [rival, points] : c.rivalPoints)
+            state.rivalPoints[rival] = points;
+        recordSeason(state);
+        EXPECT_EQ(state.championships, c.after.championships);
+        EXPECT_EQ(state.bestSeasonPlace, c.after.bestPlace);
+        EXPECT_EQ(state.bestSeasonPoints, c.after.bestPoints);
+    }
+}
+
+// A rival renamed to the player's team name: the player's own row is the one counted.
+TEST(RecordSeason, CountsThePlayersRowNotItsName)
+{
+    GameState state = yearEndState();
+    state.teamName = "Mäkelä TEAM";
+    state.rivalPoints[0] = 20;
+    state.points = 5;
+    recordSeason(state);
+    EXPECT_EQ(state.championships, 0);
+    EXPECT_EQ(state.bestSeasonPlace, 2);
+}
+
 TEST_F(YearEndTest, FourScreens)
 {
     state.year = 1998;
@@ -243,6 +297,9 @@ TEST_F(YearEndTest, PointsBeyondSixteenBitsPrintAsTheyAre)
     ASSERT_EQ(keys.screens.size(), 5u);
     EXPECT_EQ(keys.screens[2].rowText(5), "      Talli voitti mestaruuden pisteillä  40000 !!!");
     EXPECT_EQ(state.money, 1000000 + 3000000);
+    // The year is in the career before its points are cleared.
+    EXPECT_EQ(state.championships, 1);
+    EXPECT_EQ(state.bestSeasonPoints, 40000);
 }
 
 TEST_F(YearEndTest, PrizesByPlace)
