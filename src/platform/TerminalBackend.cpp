@@ -212,7 +212,9 @@ void TerminalBackend::leaveCurses()
 {
     if (!inCurses)
         return;
-    if (!givenBack) {
+    // A terminal still handed over is left as the program left it, done by then: curses ended
+    // once already, and ncurses 6.5 does nothing of a second end (6.4 did it all again).
+    if (!givenBack && !isendwin()) {
         send(painter->release());
         endwin();
     }
@@ -497,15 +499,22 @@ bool TerminalBackend::waitForProgramOnTerminal(pid_t program)
                 throw InputClosed(128 + quitSignal());
             return wait == ProgramWait::Succeeded;
         case ProgramWait::EndGame:
-            // It may have been stopped in the middle of a sequence (CAN ends it), or in colour.
             if (!givenBack)
-                send("\x18" + capabilityText("sgr0"));
+                leaveProgramsTerminal();
             throw InputClosed(quitSignal() != 0 ? 128 + quitSignal() : hangupStatus);
         case ProgramWait::Stop:
             suspendWithProgram(program);
             break;
         }
     }
+}
+
+void TerminalBackend::leaveProgramsTerminal()
+{
+    // It may have been stopped or ended in the middle of a sequence (CAN ends it), in colour,
+    // on its own screen.
+    send("\x18" + capabilityText("sgr0") + capabilityText("rmcup") + capabilityText("cnorm"));
+    reset_shell_mode();
 }
 
 void TerminalBackend::suspendWithProgram(pid_t program)
@@ -519,10 +528,7 @@ void TerminalBackend::suspendWithProgram(pid_t program)
     }
     termios programModes {};
     const bool modesKnown = ::tcgetattr(outputFd, &programModes) == 0;
-    // The shell gets the terminal as it expects it: whatever the program was writing ended,
-    // its screen left, the cursor shown and the shell's modes.
-    send("\x18" + capabilityText("sgr0") + capabilityText("rmcup") + capabilityText("cnorm"));
-    reset_shell_mode();
+    leaveProgramsTerminal();
 
     stopUntilInFront();
     if (givenBack)

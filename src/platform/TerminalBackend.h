@@ -82,6 +82,9 @@ private:
     // Leaves curses mode for another program or a stop, and takes it back afterwards.
     void handOverTerminal();
     void takeBackTerminal();
+    // Gives the terminal to the shell as a program on it may have left it: whatever it was
+    // writing ended, its screen left, the cursor shown and the shell's modes.
+    void leaveProgramsTerminal();
     void suspend();
     // Stops as Ctrl-Z asked, and again while the shell keeps the terminal; returns once the game
     // is in front again, or told to end (then with `givenBack` set).
