@@ -109,8 +109,8 @@ std::optional<Language> chooseLanguage(const std::vector<Option>& options, std::
         return Language::Finnish;
     const std::optional<Language> language = parseLanguage(*asked);
     if (!language)
-        failure = std::string(source) + " takes one of " + std::string(languageNames())
-            + " (fi: suomi, en: English), not \"" + std::string(*asked) + "\"";
+        failure = std::string(source) + " takes one of " + languageNames() + " (" + languageList()
+            + "), not \"" + std::string(*asked) + "\"";
     return language;
 }
 

@@ -7,55 +7,87 @@
 
 namespace {
 
-// Set once at start, like the C library's locale; every screen reads it only through tr().
-Language current = Language::Finnish;
-
 using Translations = std::unordered_map<std::string_view, std::string_view>;
 
-const Translations& englishTranslations()
+struct LanguageInForce {
+    const Catalogue* catalogue = nullptr; // none for Finnish
+    Translations translations;
+};
+
+// Set once at start, like the C library's locale; every screen reads it only through tr().
+LanguageInForce current;
+
+// The translation of `key`, all its forms for a plural; nothing where there is none.
+std::string_view lookUp(std::string_view key)
 {
-    static const Translations translations = [] {
-        Translations made;
-        for (const CatalogueEntry& entry : englishCatalogue())
-            made.emplace(entry.key, entry.text);
-        return made;
-    }();
-    return translations;
+    const auto found = current.translations.find(key);
+    return found == current.translations.end() ? std::string_view() : found->second;
 }
 
-std::string_view lookUp(std::string_view key, std::string_view finnish)
+std::string_view translated(std::string_view key, std::string_view finnish)
 {
-    if (current == Language::Finnish)
-        return finnish;
-    const Translations& translations = englishTranslations();
-    const auto found = translations.find(key);
-    return found == translations.end() || found->second.empty() ? finnish : found->second;
+    const std::string_view text = lookUp(key);
+    return text.empty() ? finnish : text;
 }
 
 } // namespace
 
+const Catalogue* findCatalogue(std::string_view code)
+{
+    for (const Catalogue& catalogue : catalogues())
+        if (catalogue.code == code && code != Language::Finnish.code)
+            return &catalogue;
+    return nullptr;
+}
+
+std::vector<Language> languages()
+{
+    std::vector<Language> all { Language::Finnish };
+    for (const Catalogue& catalogue : catalogues())
+        if (catalogue.code != Language::Finnish.code)
+            all.push_back(Language { catalogue.code });
+    return all;
+}
+
 std::optional<Language> parseLanguage(std::string_view name)
 {
-    if (name == "fi")
-        return Language::Finnish;
-    if (name == "en")
-        return Language::English;
+    for (const Language language : languages())
+        if (language.code == name)
+            return language;
     return std::nullopt;
 }
 
-std::string_view languageNames()
+std::string languageNames()
 {
-    return "fi, en";
+    std::string names;
+    for (const Language language : languages())
+        names.append(names.empty() ? "" : ", ").append(language.code);
+    return names;
+}
+
+std::string languageList()
+{
+    std::string list;
+    for (const Language language : languages()) {
+        const Catalogue* catalogue = findCatalogue(language.code);
+        list.append(list.empty() ? "" : ", ").append(language.code).append(": ");
+        list.append(catalogue ? catalogue->name : "suomi");
+    }
+    return list;
 }
 
 void setLanguage(Language language)
 {
-    current = language;
+    current = {};
+    current.catalogue = findCatalogue(language.code);
+    if (current.catalogue)
+        for (const CatalogueEntry& entry : current.catalogue->entries)
+            current.translations.emplace(entry.key, entry.text);
 }
 
 std::string_view tr(std::string_view finnish)
 {
-    return lookUp(finnish, finnish);
+    return translated(finnish, finnish);
 }
 
 std::string_view trContext(std::string_view context, std::string_view finnish)
@@ -64,12 +96,25 @@ std::string_view trContext(std::string_view context, std::string_view finnish)
     key.reserve(context.size() + 1 + finnish.size());
     key.append(context).push_back('\x04');
     key.append(finnish);
-    return lookUp(key, finnish);
+    return translated(key, finnish);
 }
 
 std::string tr(std::string_view finnish, std::initializer_list<TextArgument> arguments)
 {
     return fillPlaceholders(tr(finnish), arguments);
+}
+
+std::string trPlural(std::string_view finnish, std::string_view finnishPlural, long long count,
+    std::initializer_list<TextArgument> arguments)
+{
+    const unsigned long n = static_cast<unsigned long>(count < 0 ? -count : count);
+    std::string_view forms = lookUp(finnish);
+    if (!current.catalogue || forms.empty())
+        return fillPlaceholders(n == 1 ? finnish : finnishPlural, arguments);
+    for (std::size_t form = current.catalogue->pluralForm(n); form > 0; --form)
+        forms.remove_prefix(std::min(forms.size(), forms.find('\0') + 1));
+    const std::string_view text = forms.substr(0, forms.find('\0'));
+    return fillPlaceholders(text.empty() ? (n == 1 ? finnish : finnishPlural) : text, arguments);
 }
 
 std::string fillPlaceholders(std::string_view text, std::initializer_list<TextArgument> arguments)

@@ -24,5 +24,11 @@ std::string_view trContext(std::string_view context, std::string_view finnish);
 // where its language needs them. A name with no value stays as it is written.
 std::string tr(std::string_view finnish, std::initializer_list<TextArgument> arguments);
 
+// As tr() with its values, for a text that tells a count: `finnishPlural` is the Finnish text
+// for every count but one (the same text, where the Finnish says any count alike), and the
+// language in force picks its own form for `count` (counted without its sign).
+std::string trPlural(std::string_view finnish, std::string_view finnishPlural, long long count,
+    std::initializer_list<TextArgument> arguments);
+
 // Replaces each "{name}" in `text` with its value; exposed for the catalogue's own checks.
 std::string fillPlaceholders(std::string_view text, std::initializer_list<TextArgument> arguments);

@@ -139,7 +139,7 @@ TEST(EnglishGame, EveryScreenKeepsItsLayoutAndSpeaksEnglish)
     // untranslated. Names stand in both languages' texts, so they are not among them.
     std::set<std::string> finnishWords;
     std::set<std::string> englishWords;
-    for (const CatalogueEntry& entry : englishCatalogue()) {
+    for (const CatalogueEntry& entry : findCatalogue("en")->entries) {
         const std::size_t context = entry.key.find('\x04');
         finnishWords.merge(
             words(context == std::string_view::npos ? entry.key : entry.key.substr(context + 1)));

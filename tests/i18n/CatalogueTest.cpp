@@ -42,8 +42,8 @@ std::string_view edge(std::string_view text, bool front)
 // the screen as a hole or a shifted field.
 TEST(Catalogue, TranslationsKeepPlaceholdersAndEdges)
 {
-    ASSERT_FALSE(englishCatalogue().empty());
-    for (const CatalogueEntry& entry : englishCatalogue()) {
+    ASSERT_NE(findCatalogue("en"), nullptr);
+    for (const CatalogueEntry& entry : findCatalogue("en")->entries) {
         const std::string_view finnish = finnishOf(entry.key);
         SCOPED_TRACE(finnish);
         EXPECT_EQ(placeholders(entry.text), placeholders(finnish));
