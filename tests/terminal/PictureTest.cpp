@@ -74,6 +74,15 @@ int symbolCells(const PtySession& session)
     return count;
 }
 
+// How much text the screen shows, in bytes, trailing spaces left out.
+int drawnCells(const PtySession& session)
+{
+    int count = 0;
+    for (int row = 1; row <= session.rows(); ++row)
+        count += static_cast<int>(session.rowText(row).size());
+    return count;
+}
+
 bool viewerRunsOn(const PtySession& session, const std::string& picture)
 {
     for (const PtySession::Process& process : session.sessionProcesses())
@@ -390,25 +399,47 @@ TEST_F(PictureTest, CtrlZDuringATimedPictureKeepsWhatIsLeftOfItsTime)
     }
 }
 
-TEST_F(PictureTest, TheViewerDrawsInUtf8WhateverThePlayersLocale)
+TEST_F(PictureTest, TheViewerDrawsInUtf8UnlessThePlayersLocaleIsOneByte)
 {
     installViewer();
+    // The locales are the test's own: none at all, or the one-byte Finnish one made here.
+    const std::filesystem::path none = folder.path / "no-locales";
+    const std::filesystem::path latinOne = folder.path / "locales";
+    std::filesystem::create_directory(none);
+    const bool latinOneMade = makeLatinOneLocale(latinOne);
     struct Case {
         std::string name;
         std::vector<std::string> variables;
+        std::filesystem::path locales;
+        bool symbols;
     };
+    // A one-byte locale that the machine lacks says nothing of the terminal, as C does.
     const Case cases[] = {
-        { "LANG unset", {} },
-        { "LC_ALL=C", { "LC_ALL=C" } },
-        { "LC_ALL=fi_FI.ISO-8859-1", { "LC_ALL=fi_FI.ISO-8859-1" } },
-        { "LC_CTYPE=C under LANG=C.UTF-8", { "LANG=C.UTF-8", "LC_CTYPE=C" } },
+        { "LANG unset", {}, none, true },
+        { "LC_ALL=C", { "LC_ALL=C" }, none, true },
+        { "LC_CTYPE=C under LANG=C.UTF-8", { "LANG=C.UTF-8", "LC_CTYPE=C" }, none, true },
+        { "LC_ALL=fi_FI.ISO-8859-1 missing", { "LC_ALL=fi_FI.ISO-8859-1" }, none, true },
+        { "LC_ALL=fi_FI.ISO-8859-1 there", { "LC_ALL=fi_FI.ISO-8859-1" }, latinOne, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.locales == latinOne && !latinOneMade)
+            GTEST_SKIP() << "localedef cannot make fi_FI.ISO-8859-1 here";
         std::vector<std::string> environment = folder.environment("xterm-256color", "");
         environment.insert(environment.end(), c.variables.begin(), c.variables.end());
+        environment.push_back("LOCPATH=" + c.locales.string());
         auto session = start(environment);
-        EXPECT_TRUE(waitForPicture(*session, "leima.pcx"));
+        if (c.symbols) {
+            EXPECT_TRUE(waitForPicture(*session, "leima.pcx"));
+            continue;
+        }
+        // The player's terminal takes the one-byte set, which has no blocks: letters only.
+        EXPECT_TRUE(session->waitFor([&] {
+            return viewerRunsOn(*session, "leima.pcx") && session->alternateScreen()
+                && drawnCells(*session) > 200;
+        })) << session->transcript();
+        session->waitUntilQuiet();
+        EXPECT_EQ(symbolCells(*session), 0);
     }
 
     // On its own, the viewer keeps to the locale it is given: without UTF-8, no symbols.
@@ -420,9 +451,6 @@ TEST_F(PictureTest, TheViewerDrawsInUtf8WhateverThePlayersLocale)
     ASSERT_TRUE(
         alone.waitFor([&] { return alone.findRow("   ") != 0 && alone.alternateScreen(); }));
     alone.waitUntilQuiet();
-    int drawn = 0;
-    for (int row = 1; row <= alone.rows(); ++row)
-        drawn += static_cast<int>(alone.rowText(row).size());
-    EXPECT_GT(drawn, 200);
+    EXPECT_GT(drawnCells(alone), 200);
     EXPECT_EQ(symbolCells(alone), 0);
 }

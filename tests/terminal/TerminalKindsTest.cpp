@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 // How the game treats the terminal itself: its modes, and terminals of other kinds and sizes.
 
@@ -60,23 +58,6 @@ std::size_t sizeRequests(const std::string& text)
         count += end != std::string::npos && text[end] == 't';
     }
     return count;
-}
-
-// Runs a program by its argument vector and tells whether it succeeded.
-bool run(std::vector<std::string> arguments)
-{
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
-        && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -252,9 +233,7 @@ TEST_F(TerminalKindsTest, ALatinOneSessionGetsItsOwnCharacters)
 {
     // A Finnish console of old: the whole session in ISO-8859-1, the locale made for the test.
     const std::filesystem::path locales = folder.path / "locales";
-    std::filesystem::create_directory(locales);
-    if (!run({ "localedef", "--quiet", "-i", "fi_FI", "-f", "ISO-8859-1",
-            (locales / "fi_FI.ISO-8859-1").string() }))
+    if (!makeLatinOneLocale(locales))
         GTEST_SKIP() << "localedef cannot make fi_FI.ISO-8859-1 here";
     installViewer();
     PtySession::Options options;

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 // A fresh folder for one test, with an empty bin/ for PATH, removed afterwards.
@@ -41,3 +43,31 @@ struct TestFolder {
 
     std::filesystem::path path;
 };
+
+// Runs a program by its argument vector and tells whether it succeeded.
+inline bool runProgram(std::vector<std::string> arguments)
+{
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
+        && WEXITSTATUS(status) == 0;
+}
+
+// Makes fi_FI.ISO-8859-1 in `folder`, to be given as LOCPATH, so that no test needs a locale the
+// machine has generated. LOCPATH also hides the machine's locale archive, where generated
+// locales are, so a folder without it is a machine without it. False where localedef or its
+// sources (Debian's locales package) are missing.
+inline bool makeLatinOneLocale(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    return runProgram({ "localedef", "--quiet", "-i", "fi_FI", "-f", "ISO-8859-1",
+        (folder / "fi_FI.ISO-8859-1").string() });
+}
