@@ -181,14 +181,20 @@ Key Console::waitKey()
 
 bool Console::waitYes()
 {
-    // Each language answers with its own initials: k/e in Finnish, y/n in English.
-    const char32_t yes = static_cast<unsigned char>(trContext("yes key", "k").front());
-    const char32_t no = static_cast<unsigned char>(trContext("no key", "e").front());
+    // Each language answers with its own initials: k/e in Finnish, y/n or Y/N in English. A
+    // catalogue lists every key that answers, each a whole character, whatever its bytes.
+    // TRANSLATORS: every key that answers yes, the one the screens show first ("yY").
+    const std::u32string yes = decodeUtf8(trContext("yes key", "k"));
+    // TRANSLATORS: every key that answers no, the one the screens show first ("nN").
+    const std::u32string no = decodeUtf8(trContext("no key", "e"));
+    const auto answers = [](const Key& key, const std::u32string& keys) {
+        return std::ranges::any_of(keys, [&](char32_t character) { return key.is(character); });
+    };
     for (;;) {
         const Key key = waitKey();
-        if (key.is(yes))
+        if (answers(key, yes))
             return true;
-        if (key.is(no))
+        if (answers(key, no))
             return false;
     }
 }

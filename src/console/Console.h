@@ -49,8 +49,9 @@ public:
 
     // Waits for any key and takes it.
     Key waitKey();
-    // Waits for "k" (true) or "e" (false), the answer to a K/E question ("y" or "n" in
-    // English). Only these two lower-case keys count; every other key is taken and ignored.
+    // Waits for "k" (true) or "e" (false), the answer to a K/E question ("y"/"Y" or "n"/"N" in
+    // English, as its catalogue lists them). Only these keys count; every other key is taken
+    // and ignored.
     bool waitYes();
     // Waits for a key, or until the seconds have passed; the key stays unread.
     void pause(int seconds);

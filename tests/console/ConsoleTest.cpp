@@ -1,6 +1,7 @@
 #include "console/Console.h"
 
 #include "support/HeadlessBackend.h"
+#include "support/LanguageScope.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -239,4 +240,33 @@ TEST(ConsoleBursts, ReadLineTakesEveryWaitingKeyBeforeItShowsTheScreen)
         std::string(59, ' ') + "Nimi? Rallia",
         std::string(59, ' ') + "Nimi? Rallia" + std::string(9, 'x') };
     EXPECT_EQ(backend.shownAtWaits, shown);
+}
+
+// A yes/no question takes its language's keys and passes over every other key: the Finnish game
+// only its lower-case k and e, the English one y and n in either case.
+TEST(ConsoleYesNo, TakesTheLanguagesKeysAndNoOthers)
+{
+    struct Case {
+        Language language;
+        std::string_view keys;
+        bool yes;
+    };
+    const Case cases[] = {
+        { Language::Finnish, "Kk", true },
+        { Language::Finnish, "EYyne", false },
+        { Language::English, "Y", true },
+        { Language::English, "y", true },
+        { Language::English, "kKeN", false },
+        { Language::English, "n", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language.code) + " " + std::string(c.keys));
+        LanguageScope scope(c.language);
+        HeadlessBackend backend;
+        Console console { backend };
+        backend.pressKeys(c.keys);
+        EXPECT_EQ(console.waitYes(), c.yes);
+        // The answer is the last key pressed: nothing after it is left unread.
+        EXPECT_FALSE(backend.takeKey());
+    }
 }

@@ -58,8 +58,8 @@ TEST(Catalogue, LooksUpTheLanguageInForce)
     EXPECT_EQ(trContext("yes key", "k"), "k");
     EXPECT_EQ(tr("Teksti, jota ei ole käännetty"), "Teksti, jota ei ole käännetty");
     LanguageScope english(Language::English);
-    EXPECT_EQ(trContext("yes key", "k"), "y");
-    EXPECT_EQ(trContext("no key", "e"), "n");
+    EXPECT_EQ(trContext("yes key", "k"), "yY");
+    EXPECT_EQ(trContext("no key", "e"), "nN");
     // A text the catalogue lacks still shows, in Finnish, rather than as nothing.
     EXPECT_EQ(tr("Teksti, jota ei ole käännetty"), "Teksti, jota ei ole käännetty");
     EXPECT_EQ(tr("{option} ei ota arvoa", { { "option", "--help" } }), "--help takes no value");

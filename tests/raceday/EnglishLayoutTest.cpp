@@ -144,8 +144,8 @@ TEST(RaceDay, KeepsItsLayoutInEnglish)
             = layoutDifferencesInEnglish([&](Console& console, RecordingBackend& backend) {
                   std::string keys;
                   for (const char key : c.keys)
-                      keys += key == 'y' ? trContext("yes key", "k")
-                          : key == 'n'   ? trContext("no key", "e")
+                      keys += key == 'y' ? trContext("yes key", "k").substr(0, 1)
+                          : key == 'n'   ? trContext("no key", "e").substr(0, 1)
                                          : std::string_view(&key, 1);
                   backend.pressKeys(keys);
                   GameState state = newGameState();

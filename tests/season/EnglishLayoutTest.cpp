@@ -51,7 +51,7 @@ TEST(SeasonInEnglish, KeepsEveryScreensLayout)
                 kept.year = 2025;
                 backend.pressKeys(" ");
                 if (newGame(console, KeptGame { kept, {} }) == Step::KeptGameOffer) {
-                    backend.pressKeys(trContext("no key", "e"));
+                    backend.pressKeys(trContext("no key", "e").substr(0, 1));
                     GameState state;
                     offerKeptGame(console, state, KeptGame { kept, {} });
                 }

@@ -20,7 +20,8 @@ std::vector<std::string> layoutDifferences(const Screen& finnish, const Screen& 
 // Plays the same scripted screens in Finnish and in English and returns every difference of
 // layout between the screens shown, with the step at which it showed. `play` runs the screen
 // on the console and backend it is given; keys that answer a question come from
-// trContext("yes key", "k") and trContext("no key", "e"), so one script serves both languages.
+// trContext("yes key", "k") and trContext("no key", "e"), so one script serves both languages (the
+// first key of each, where a language lists several).
 std::vector<std::string> layoutDifferencesInEnglish(
     const std::function<void(Console&, RecordingBackend&)>& play);
 
