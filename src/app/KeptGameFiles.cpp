@@ -1,21 +1,16 @@
 #include "app/KeptGameFiles.h"
 
+#include "app/StateFolder.h"
 #include "i18n/Translate.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <random>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -28,99 +23,6 @@ constexpr std::string_view temporaryPrefix = ".peli-";
 bool isAbsolute(const char* path)
 {
     return path != nullptr && path[0] == '/';
-}
-
-// Closes a descriptor however the function that opened it ends.
-struct Descriptor {
-    explicit Descriptor(int fd)
-        : fd(fd)
-    {
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    int release() { return std::exchange(fd, -1); }
-    int fd;
-};
-
-// Why a file or folder could not be used, for the player.
-std::string reasonOf(int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return std::string(tr("siihen ei ole lupaa kirjoittaa"));
-    case EROFS:
-        return std::string(tr("levy on vain luettavissa"));
-    case ENOSPC:
-    case EDQUOT:
-        return std::string(tr("levy on täynnä"));
-    default:
-        return std::strerror(error);
-    }
-}
-
-// What stands in the way of the game's own folder.
-enum class FolderFault { None, Missing, Link, NotAFolder, AnotherUsers, Other };
-
-struct OpenedFolder {
-    int fd = -1;
-    FolderFault fault = FolderFault::None;
-    int error = 0; // with FolderFault::Other
-};
-
-// The game's own folder, opened without following a link at its last step (the folders above
-// it are the player's to arrange as they like). With `create`, the folder and its missing
-// parents are made, each readable by its owner alone; a folder already there keeps its mode.
-OpenedFolder openFolder(const std::filesystem::path& folder, bool create)
-{
-    if (create) {
-        std::filesystem::path partial;
-        for (const std::filesystem::path& part : folder) {
-            partial /= part;
-            if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
-                return { -1, errno == ENOTDIR ? FolderFault::NotAFolder : FolderFault::Other,
-                    errno };
-        }
-    }
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        struct stat status { };
-        if (::lstat(folder.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
-            return { -1, FolderFault::Link, error };
-        if (error == ENOENT)
-            return { -1, FolderFault::Missing, error };
-        return { -1, error == ENOTDIR ? FolderFault::NotAFolder : FolderFault::Other, error };
-    }
-    struct stat status { };
-    if (::fstat(fd, &status) != 0 || status.st_uid != ::geteuid()) {
-        ::close(fd);
-        return { -1, FolderFault::AnotherUsers, 0 };
-    }
-    return { fd, FolderFault::None, 0 };
-}
-
-// Why the folder cannot take a game, after its name on the line that says the game was not kept.
-std::string keepingFault(const OpenedFolder& opened)
-{
-    switch (opened.fault) {
-    case FolderFault::Link:
-        return std::string(tr("se on symbolinen linkki"));
-    case FolderFault::NotAFolder:
-        return std::string(tr("se ei ole kansio"));
-    case FolderFault::AnotherUsers:
-        return std::string(tr("se on toisen käyttäjän kansio"));
-    case FolderFault::None:
-    case FolderFault::Missing:
-    case FolderFault::Other:
-        break;
-    }
-    return reasonOf(opened.error);
 }
 
 // Why the folder's games cannot be offered, for the line under the credits.
@@ -141,42 +43,6 @@ std::string_view findingFault(const OpenedFolder& opened)
     return tr("sen kansiota ei voi lukea");
 }
 
-// Whether this start may add and remove files in the folder.
-bool canChange(int folderFd)
-{
-    struct statvfs system { };
-    if (::fstatvfs(folderFd, &system) == 0 && (system.f_flag & ST_RDONLY) != 0)
-        return false;
-    return ::faccessat(folderFd, ".", W_OK | X_OK, AT_EACCESS) == 0;
-}
-
-bool writeAll(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// Renames `from` to `to` in the folder unless `to` exists; never replaces a file.
-bool renameWithoutReplacing(int folderFd, const std::string& from, const std::string& to)
-{
-    if (::renameat2(folderFd, from.c_str(), folderFd, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without the flag: a hard link is made only where no name is yet.
-    if (::linkat(folderFd, from.c_str(), folderFd, to.c_str(), 0) != 0)
-        return false;
-    ::unlinkat(folderFd, from.c_str(), 0);
-    return true;
-}
-
 // The time of the cut and the process make a name that sorts by time; a number is added should
 // another game have been kept under the same name.
 std::string keptName(int attempt)
@@ -192,70 +58,6 @@ std::string keptName(int attempt)
     return name + std::string(keptSuffix);
 }
 
-// A new hidden file for the text, .peli-<process>-<random>, locked at once: its lock and its
-// process tell a later start that it is still being written.
-int createTemporary(int folderFd, std::string& name)
-{
-    std::random_device device;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char random[16];
-        std::snprintf(random, sizeof random, "%08x", device());
-        name = std::string(temporaryPrefix) + std::to_string(::getpid()) + "-" + random;
-        const int fd = ::openat(
-            folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::flock(fd, LOCK_EX);
-            return fd;
-        }
-        if (errno != EEXIST)
-            return -1;
-    }
-    return -1;
-}
-
-// Whether `fd` is still the file the folder names `name`.
-bool stillNamed(int folderFd, const std::string& name, int fd)
-{
-    struct stat named { };
-    struct stat opened { };
-    return ::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0
-        && ::fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev
-        && named.st_ino == opened.st_ino;
-}
-
-// Removes the hidden files that kills and power cuts left half written: those no process holds
-// locked, whose process named in them is gone.
-void removeLeftovers(int folderFd, const std::vector<std::string>& names)
-{
-    for (const std::string& name : names) {
-        const std::string_view rest = std::string_view(name).substr(temporaryPrefix.size());
-        int process = 0;
-        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), process);
-        if (error == std::errc() && end != rest.data() && process > 0
-            && (::kill(process, 0) == 0 || errno == EPERM))
-            continue;
-        const Descriptor file(::openat(
-            folderFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-        struct stat status { };
-        if (file.fd < 0 || ::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)
-            || ::flock(file.fd, LOCK_EX | LOCK_NB) != 0)
-            continue;
-        if (stillNamed(folderFd, name, file.fd))
-            ::unlinkat(folderFd, name.c_str(), 0);
-    }
-}
-
-void setAside(int folderFd, const std::string& name)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string aside = name;
-        if (attempt > 0)
-            aside += "." + std::to_string(attempt + 1);
-        if (renameWithoutReplacing(folderFd, name, aside + ".bad") || errno != EEXIST)
-            return;
-    }
-}
-
 // Opened without blocking and without following a link, as anything at all may stand at the
 // name. -1 with `problem` set when it cannot be opened, or left empty when the file is gone
 // (another start took it since it was listed).
@@ -269,31 +71,22 @@ int openKept(int folderFd, const std::string& name, KeptGame& problem)
     return fd;
 }
 
-// The file's text, at most one byte over the limit, or the reason it cannot be read.
+// The file's text, or the reason it cannot be read.
 KeptGame readOpened(int fd, std::string& text)
 {
-    struct stat status { };
     KeptGame problem;
-    if (::fstat(fd, &status) != 0)
+    switch (readWhole(fd, keptGameMaxBytes, text)) {
+    case ReadFault::None:
+        break;
+    case ReadFault::Unreadable:
         problem.problem = keptGameProblem(tr("tiedostoa ei voi lukea"));
-    else if (!S_ISREG(status.st_mode))
+        break;
+    case ReadFault::NotAFile:
         problem.problem = keptGameProblem(tr("se ei ole tavallinen tiedosto"));
-    else if (static_cast<std::size_t>(status.st_size) > keptGameMaxBytes)
+        break;
+    case ReadFault::TooLarge:
         problem = keptGameTooLarge();
-    else {
-        char buffer[4096];
-        while (text.size() <= keptGameMaxBytes) {
-            const ssize_t count = ::read(fd, buffer, sizeof buffer);
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count < 0) {
-                problem.problem = keptGameProblem(tr("tiedostoa ei voi lukea"));
-                break;
-            }
-            if (count == 0)
-                break;
-            text.append(buffer, static_cast<std::size_t>(count));
-        }
+        break;
     }
     return problem;
 }
@@ -332,11 +125,11 @@ bool keepGame(const std::filesystem::path& folder, const GameState& state, std::
     const OpenedFolder opened = openFolder(folder, true);
     const Descriptor folderFd(opened.fd);
     if (folderFd.fd < 0) {
-        failure = folder.string() + ": " + keepingFault(opened);
+        failure = folder.string() + ": " + folderFault(opened);
         return false;
     }
     std::string temporary;
-    const Descriptor file(createTemporary(folderFd.fd, temporary));
+    const Descriptor file(createTemporary(folderFd.fd, temporaryPrefix, temporary));
     if (file.fd < 0) {
         failure = folder.string() + ": " + reasonOf(errno);
         return false;
@@ -396,7 +189,7 @@ FoundKeptGame findKeptGame(const std::filesystem::path& folder)
     }
     const bool changeable = canChange(folderFd.fd);
     if (changeable)
-        removeLeftovers(folderFd.fd, leftovers);
+        removeLeftovers(folderFd.fd, temporaryPrefix, leftovers);
     if (candidates.empty())
         return {};
     // A game offered here could not be removed afterwards, and so would be offered again at

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+// The game's own folder of files that outlast a run (kept games, the hall of fame) and the rules
+// every file in it keeps: the folder itself is never followed if it is a symbolic link, nor used
+// if another user owns it; no file in it is opened through a link; a file is written whole to a
+// hidden temporary file and then renamed; and the game changes the mode of nothing it did not
+// create.
+
+// Closes a descriptor however the function that opened it ends.
+struct Descriptor {
+    explicit Descriptor(int fd)
+        : fd(fd)
+    {
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int release() { return std::exchange(fd, -1); }
+    int fd;
+};
+
+// Why a file or folder could not be used, for the player.
+std::string reasonOf(int error);
+
+// What stands in the way of the game's own folder.
+enum class FolderFault { None, Missing, Link, NotAFolder, AnotherUsers, Other };
+
+struct OpenedFolder {
+    int fd = -1;
+    FolderFault fault = FolderFault::None;
+    int error = 0; // with FolderFault::Other
+};
+
+// The game's own folder, opened without following a link at its last step (the folders above
+// it are the player's to arrange as they like). With `create`, the folder and its missing
+// parents are made, each readable by its owner alone; a folder already there keeps its mode.
+OpenedFolder openFolder(const std::filesystem::path& folder, bool create);
+
+// Why the folder cannot take a file, after its name on the line that says what was not written.
+std::string folderFault(const OpenedFolder& opened);
+
+// Whether this start may add and remove files in the folder.
+bool canChange(int folderFd);
+
+bool writeAll(int fd, std::string_view text);
+
+// Renames `from` to `to` in the folder unless `to` exists; never replaces a file.
+bool renameWithoutReplacing(int folderFd, const std::string& from, const std::string& to);
+
+// A new hidden file for a text, <prefix><process>-<random>, locked at once: its lock and its
+// process tell a later start that it is still being written. -1, with errno, if none could be
+// made.
+int createTemporary(int folderFd, std::string_view prefix, std::string& name);
+
+// Whether `fd` is still the file the folder names `name`.
+bool stillNamed(int folderFd, const std::string& name, int fd);
+
+// Removes the hidden files under `prefix` that kills and power cuts left half written: those no
+// process holds locked, whose process named in them is gone.
+void removeLeftovers(int folderFd, std::string_view prefix, const std::vector<std::string>& names);
+
+// Renames the file to <name>.bad, or <name>.2.bad and on should that be taken, never replacing
+// one; errno tells why not when the file keeps its name.
+void setAside(int folderFd, const std::string& name);
+
+// Why a file opened for reading could not be read whole.
+enum class ReadFault { None, Unreadable, NotAFile, TooLarge };
+
+// Reads the whole regular file into `text`, refusing one longer than `maxBytes`.
+ReadFault readWhole(int fd, std::size_t maxBytes, std::string& text);
