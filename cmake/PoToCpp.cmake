@@ -122,8 +122,6 @@ foreach(catalogue IN LISTS CATALOGUES)
     restore(entries)
     restore(plural)
     restore(name)
-    # Every "?" of a text is written "\?", so that no "??" reads as a trigraph to the compiler.
-    string(REPLACE "?" "\\?" entries "${entries}")
     string(APPEND tables "constexpr CatalogueEntry ${identifier}Entries[] = {\n"
         "    { \"\", \"\" },\n${entries}};\n\n"
         "std::size_t ${identifier}PluralForm([[maybe_unused]] unsigned long n)\n{\n"

@@ -95,9 +95,7 @@ Step raceRound(Console& console, GameState& state, Random& random)
     // A refused round must not use up the day of its pass.
     if (state.drivers < 1) {
         console.setColour(Colour::LightCyan);
-        // Split after "??" so that the compiler sees no trigraph in the question marks.
-        console.printLine(tr(" Hey ! Miten voit ajaa ilman kuskia ??"
-                             "?!!!"));
+        console.printLine(tr(" Hey ! Miten voit ajaa ilman kuskia ???!!!"));
         console.pause(1);
         state.day -= 1;
         return Step::MainLoopPass;

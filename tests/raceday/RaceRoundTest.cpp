@@ -183,8 +183,7 @@ TEST(RaceRound, RefusesWithoutADriverOrACar)
         float cars;
         const char* message;
     };
-    const char* noDriver = " Hey ! Miten voit ajaa ilman kuskia ??"
-                           "?!!!";
+    const char* noDriver = " Hey ! Miten voit ajaa ilman kuskia ???!!!";
     const char* noCar = " Kävellenkö meinasit kilpailla ? Osta auto, saamari !!!";
     const Case cases[] = {
         { 0, 1, noDriver },
