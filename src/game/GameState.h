@@ -17,8 +17,6 @@ struct GameState {
     float year = 0;
     std::string managerName;
     std::string teamName;
-    // The player's team name kept apart from the year-end ranking; equals teamName elsewhere.
-    std::string teamListName;
     float money = 0;
     float points = 0;
     float experience = 0;

@@ -58,11 +58,14 @@ struct TextField {
     std::string GameState::*field;
 };
 
-constexpr std::array<TextField, 3> textFields { {
+constexpr std::array<TextField, 2> textFields { {
     { "managerName", &GameState::managerName },
     { "teamName", &GameState::teamName },
-    { "teamListName", &GameState::teamListName },
 } };
+
+// The first version kept the team's name twice, the second time as the ranking's; that line is
+// read only to be the same.
+constexpr std::string_view firstVersionTeamName = "teamListName";
 
 constexpr std::string_view rivalPointsPrefix = "rivalPoints.";
 
@@ -70,12 +73,12 @@ constexpr std::string_view rivalPointsPrefix = "rivalPoints.";
 // stops the build here.
 [[maybe_unused]] void everyFieldIsListed(const GameState& state)
 {
-    [[maybe_unused]] const auto& [day, year, managerName, teamName, teamListName, money, points,
-        experience, enthusiasm, teamStrength, winChance, drivers, cars, raceWins, races, accidents,
+    [[maybe_unused]] const auto& [day, year, managerName, teamName, money, points, experience,
+        enthusiasm, teamStrength, winChance, drivers, cars, raceWins, races, accidents,
         invoicesReceived, invoiceSlips, invoiceAmount, fanLetters, sabotageAgents, rivalPoints,
         nextOpponent, difficulty, championships, bestSeasonPlace, bestSeasonPoints]
         = state;
-    static_assert(numberFields.size() + careerFields.size() + textFields.size() + 1 == 27);
+    static_assert(numberFields.size() + careerFields.size() + textFields.size() + 1 == 26);
 }
 
 // A line of the file as a player looking for it would see its start.
@@ -152,7 +155,7 @@ KeptGame readKeptGame(std::string_view text)
         return keptGameTooLarge();
 
     std::map<std::string, std::string, std::less<>> values;
-    bool hasCareer = true;
+    bool ofFirstVersion = false;
     int lineNumber = 0;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -169,8 +172,8 @@ KeptGame readKeptGame(std::string_view text)
         if (lineNumber == 1) {
             if (equals == std::string_view::npos || line.substr(0, equals) != formatName)
                 return refused(tr("tiedosto ei ole Kurvimestarin tallenne"));
-            hasCareer = line.substr(equals + 1) == formatVersion;
-            if (!hasCareer && line.substr(equals + 1) != firstVersion)
+            ofFirstVersion = line.substr(equals + 1) == firstVersion;
+            if (!ofFirstVersion && line.substr(equals + 1) != formatVersion)
                 return refused(tr("tallenteen versio on tuntematon"));
             continue;
         }
@@ -201,6 +204,14 @@ KeptGame readKeptGame(std::string_view text)
             return refused(tr("rivin {line} nimi ei kelpaa", { { "line", lineOf(field.name) } }));
         state.*field.field = *plain;
     }
+    if (ofFirstVersion) {
+        const std::string* again = take(firstVersionTeamName);
+        if (!again)
+            return refused(tr("rivi {line} puuttuu", { { "line", lineOf(firstVersionTeamName) } }));
+        if (unescapedText(*again) != state.teamName)
+            return refused(
+                tr("rivin {line} nimi ei kelpaa", { { "line", lineOf(firstVersionTeamName) } }));
+    }
     const auto readField = [&](std::string_view name, float& into) -> std::optional<KeptGame> {
         const std::string* value = take(name);
         if (!value)
@@ -214,7 +225,7 @@ KeptGame readKeptGame(std::string_view text)
     for (const NumberField& field : numberFields)
         if (std::optional<KeptGame> problem = readField(field.name, state.*field.field))
             return *problem;
-    if (hasCareer) {
+    if (!ofFirstVersion) {
         for (const NumberField& field : careerFields)
             if (std::optional<KeptGame> problem = readField(field.name, state.*field.field))
                 return *problem;

@@ -12,7 +12,8 @@
 // field as name=value. Numbers are written so that reading them back gives the same float bit
 // for bit, infinities and not-a-number included; texts are escaped (a backslash as \\, a
 // control character as \xHH). A game of the first version, written before the career was
-// kept, reads with its career unknown (difficulty 0, no year won or ended).
+// kept, reads with its career unknown (difficulty 0, no year won or ended); it has the team's
+// name a second time, as "teamListName", which must be the same.
 
 // No kept game is anywhere near this long; a longer file is refused unread.
 constexpr std::size_t keptGameMaxBytes = 16 * 1024;

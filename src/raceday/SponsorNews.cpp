@@ -43,7 +43,6 @@ void renamingSponsorNews(Console& console, GameState& state)
                           " 'Pertsan Talli Oy'. Suostutko ? (K/E)"));
     if (console.waitYes()) {
         state.teamName = sponsorTeamName;
-        state.teamListName = sponsorTeamName;
         state.money += 100000;
     }
 }

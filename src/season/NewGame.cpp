@@ -130,7 +130,6 @@ void chooseTeam(Console& console, GameState& state)
                 console.printLine(std::string(offer.name) + " !");
                 console.pause(1);
                 state.teamName = offer.name;
-                state.teamListName = offer.name;
                 return;
             }
         }

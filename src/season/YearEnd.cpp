@@ -146,7 +146,7 @@ void showDecemberNewspaper(
     console.printLine();
     console.setColour(Colour::LightGrey, Colour::Black);
 
-    state.money += championshipPrize(ranking, state.teamListName);
+    state.money += championshipPrize(ranking, state.teamName);
 
     console.printLines(
         tr("Nyt on taas Suomen Mestaruus vuodelta{year}selvä.\n"
@@ -197,7 +197,6 @@ void startNewYear(GameState& state)
     state.teamStrength = 5.5f;
     state.enthusiasm = 2;
     state.experience = 5;
-    state.teamName = state.teamListName;
     state.year += 1;
 }
 
@@ -261,11 +260,11 @@ void recordSeason(GameState& state)
     }
 }
 
-float championshipPrize(const std::vector<RankingEntry>& ranking, std::string_view teamListName)
+float championshipPrize(const std::vector<RankingEntry>& ranking, std::string_view teamName)
 {
     float prize = 0;
     for (const Prize& p : prizes) {
-        if (ranking[p.place - 1].name == teamListName)
+        if (ranking[p.place - 1].name == teamName)
             prize += p.money;
     }
     return prize;

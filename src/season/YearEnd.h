@@ -27,8 +27,8 @@ std::vector<RankingEntry> rankTeams(const GameState& state);
 // the best year so far by place, then by points.
 void recordSeason(GameState& state);
 
-// The prize money that the ranking gives the team named `teamListName`.
-float championshipPrize(const std::vector<RankingEntry>& ranking, std::string_view teamListName);
+// The prize money that the ranking gives the team named `teamName`.
+float championshipPrize(const std::vector<RankingEntry>& ranking, std::string_view teamName);
 
 // The four year-end screens, the prizes and the new year.
 Step yearEnd(Console& console, GameState& state, Random& random);

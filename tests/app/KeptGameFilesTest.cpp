@@ -85,7 +85,6 @@ GameState gameOf(const std::string& manager, float day)
     GameState state = newGameState();
     state.managerName = manager;
     state.teamName = "Talli Cool";
-    state.teamListName = "Talli Cool";
     state.day = day;
     return state;
 }

@@ -46,7 +46,6 @@ GameState playedState()
     GameState state = newGameState();
     state.managerName = "Testaaja";
     state.teamName = "Pertsan Talli Oy";
-    state.teamListName = "Korvalan Talli Oy";
     state.day = 3;
     state.nextOpponent = 7;
     return state;
@@ -94,7 +93,6 @@ TEST(KeptGame, EveryFieldReadsBackBitForBit)
             state.rivalPoints[i] = static_cast<float>(i * 1000) - static_cast<float>(shift);
         state.managerName = names[shift % std::size(names)];
         state.teamName = names[(shift + 1) % std::size(names)];
-        state.teamListName = names[(shift + 2) % std::size(names)];
 
         const KeptGame read = readKeptGame(keptGameText(state));
         ASSERT_TRUE(read.game) << read.problem;
@@ -110,7 +108,6 @@ TEST(KeptGame, EveryFieldReadsBackBitForBit)
             EXPECT_EQ(*backWhole[i], *whole[i]) << "whole number " << i;
         EXPECT_EQ(back.managerName, state.managerName);
         EXPECT_EQ(back.teamName, state.teamName);
-        EXPECT_EQ(back.teamListName, state.teamListName);
     }
 }
 
@@ -195,20 +192,64 @@ TEST(KeptGame, WhatPlayMakesOfAReadGameReadsBack)
     EXPECT_TRUE(std::isinf(again.game->winChance));
 }
 
-// A game kept before the career was: the same game, its career unknown, kept again as the
-// current version.
+// A game as the first version kept it, before the career was and with the team's name twice:
+// the same game, its career unknown, kept again as the current version.
+const std::string firstVersionText = R"(kurvimestari-kept-game=1
+managerName=Testaaja
+teamName=Korvalan Talli Oy
+teamListName=Korvalan Talli Oy
+day=0
+year=1998
+money=1000000
+points=0
+experience=10
+enthusiasm=10
+teamStrength=10
+winChance=0
+drivers=1
+cars=1
+raceWins=0
+races=0
+accidents=0
+invoicesReceived=0
+invoiceSlips=0
+invoiceAmount=0
+fanLetters=0
+sabotageAgents=0
+nextOpponent=0
+rivalPoints.0=0
+rivalPoints.1=0
+rivalPoints.2=0
+rivalPoints.3=0
+rivalPoints.4=0
+rivalPoints.5=0
+rivalPoints.6=0
+rivalPoints.7=0
+rivalPoints.8=0
+rivalPoints.9=0
+rivalPoints.10=0
+rivalPoints.11=0
+rivalPoints.12=0
+rivalPoints.13=0
+rivalPoints.14=0
+rivalPoints.15=0
+rivalPoints.16=0
+rivalPoints.17=0
+rivalPoints.18=0
+rivalPoints.19=0
+rivalPoints.20=0
+)";
+
 TEST(KeptGame, ReadsTheFirstVersion)
 {
-    GameState state = playedState();
-    std::string text = keptGameText(state);
-    for (const char* name :
-        { "difficulty", "championships", "bestSeasonPlace", "bestSeasonPoints" })
-        text = withValue(text, name, nullptr);
-    text.replace(0, text.find('\n'), "kurvimestari-kept-game=1");
-    const KeptGame read = readKeptGame(text);
+    const KeptGame read = readKeptGame(firstVersionText);
     ASSERT_TRUE(read.game) << read.problem;
-    EXPECT_EQ(keptGameText(*read.game), keptGameText(state));
-    EXPECT_TRUE(keptGameText(*read.game).starts_with("kurvimestari-kept-game=2\n"));
+    std::string current = firstVersionText;
+    current.replace(0, current.find('\n'), "kurvimestari-kept-game=2");
+    current = withValue(current, "teamListName", nullptr);
+    current.insert(current.find("rivalPoints.0="),
+        "difficulty=0\nchampionships=0\nbestSeasonPlace=0\nbestSeasonPoints=0\n");
+    EXPECT_EQ(keptGameText(*read.game), current);
 }
 
 TEST(KeptGame, EveryLineMustBeThere)
@@ -225,7 +266,7 @@ TEST(KeptGame, EveryLineMustBeThere)
             read.problem, "Kesken jäänyttä peliä ei voi jatkaa: rivi \"" + name + "=\" puuttuu.");
         ++lines;
     }
-    EXPECT_EQ(lines, 3 + 19 + 4 + rivalCount);
+    EXPECT_EQ(lines, 2 + 19 + 4 + rivalCount);
 }
 
 TEST(KeptGame, RefusesWhatTheGameCouldNotHaveMade)
@@ -241,7 +282,7 @@ TEST(KeptGame, RefusesWhatTheGameCouldNotHaveMade)
         { "nothing", "", "tiedosto on tyhjä" },
         { "another file", "[Desktop Entry]\nName=x\n", "tiedosto ei ole Kurvimestarin tallenne" },
         { "a later version", "kurvimestari-kept-game=3" + body, "tallenteen versio on tuntematon" },
-        { "the first version with a career", "kurvimestari-kept-game=1" + body,
+        { "the first version with a career", firstVersionText + "difficulty=1\n",
             "siinä on tuntematon tieto" },
         { "version with a space", "kurvimestari-kept-game= 1" + body,
             "tallenteen versio on tuntematon" },
@@ -287,7 +328,13 @@ TEST(KeptGame, RefusesWhatTheGameCouldNotHaveMade)
             "rivin \"managerName=\" nimi ei kelpaa" },
         { "a raw control character", withValue(good, "managerName", "a\tb"),
             "rivin \"managerName=\" nimi ei kelpaa" },
-        { "invalid UTF-8", withValue(good, "teamListName", "\xC3\x28 talli"),
+        { "invalid UTF-8", withValue(good, "teamName", "\xC3\x28 talli"),
+            "rivin \"teamName=\" nimi ei kelpaa" },
+        { "the first version without the team's second name",
+            withValue(firstVersionText, "teamListName", nullptr),
+            "rivi \"teamListName=\" puuttuu" },
+        { "the first version with another second name",
+            withValue(firstVersionText, "teamListName", "Talli Cool"),
             "rivin \"teamListName=\" nimi ei kelpaa" },
         { "a character of no cell of its own", withValue(good, "managerName", "漢字"),
             "rivin \"managerName=\" nimi ei kelpaa" },
@@ -295,9 +342,9 @@ TEST(KeptGame, RefusesWhatTheGameCouldNotHaveMade)
             "rivin \"managerName=\" nimi ei kelpaa" },
         { "a cut escape", withValue(good, "managerName", "a\\x4"),
             "rivin \"managerName=\" nimi ei kelpaa" },
-        { "a field twice", good + "money=5\n", "rivin 49 tieto on jo kerran annettu" },
+        { "a field twice", good + "money=5\n", "rivin 48 tieto on jo kerran annettu" },
         { "an unknown field", good + "cheat=1\n", "siinä on tuntematon tieto" },
-        { "a line without a value", good + "money\n", "rivi 49 on rikki" },
+        { "a line without a value", good + "money\n", "rivi 48 on rikki" },
         { "megabytes", good + std::string(3 << 20, '#'), "tiedosto on aivan liian suuri" },
     };
     for (const Case& c : cases) {

@@ -19,7 +19,6 @@ GameState stateWithLongestNames()
     GameState state = newGameState();
     state.managerName = "Maximilian Kurvinen-";
     state.teamName = "Korvalan Talli Oy";
-    state.teamListName = state.teamName;
     return state;
 }
 

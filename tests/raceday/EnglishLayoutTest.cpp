@@ -150,7 +150,6 @@ TEST(RaceDay, KeepsItsLayoutInEnglish)
                   backend.pressKeys(keys);
                   GameState state = newGameState();
                   state.teamName = "Korvalan Talli Oy";
-                  state.teamListName = state.teamName;
                   state.money = 100000;
                   state.drivers = 2;
                   state.cars = 2;

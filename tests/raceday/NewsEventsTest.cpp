@@ -34,7 +34,6 @@ GameState newsState()
 {
     GameState state = newGameState();
     state.teamName = "Ltalli";
-    state.teamListName = "Ltalli";
     state.money = 100000;
     state.points = 4;
     state.drivers = 2;
@@ -102,7 +101,6 @@ const std::vector<std::string> sponsorOffer = {
 void acceptSponsor(GameState& state)
 {
     state.teamName = "Pertsan Talli Oy";
-    state.teamListName = "Pertsan Talli Oy";
     state.money += 100000;
 }
 
@@ -358,21 +356,13 @@ std::vector<NewsCase> newsCases()
             .name = "sponsor offer to a name that differs only in case",
             .slot = 8,
             .keys = "e",
-            .setUp =
-                [](GameState& s) {
-                    s.teamName = "Pertsan talli Oy";
-                    s.teamListName = "Pertsan talli Oy";
-                },
+            .setUp = [](GameState& s) { s.teamName = "Pertsan talli Oy"; },
             .lines = sponsorOffer,
         },
         {
             .name = "sponsor's name already taken: fresh draw",
             .slot = 8,
-            .setUp =
-                [](GameState& s) {
-                    s.teamName = "Pertsan Talli Oy";
-                    s.teamListName = "Pertsan Talli Oy";
-                },
+            .setUp = [](GameState& s) { s.teamName = "Pertsan Talli Oy"; },
             .next = Step::NewsEvent,
         },
         {

@@ -19,7 +19,6 @@ TEST(RaceDay, ThousandsOfDaysKeepTheStateInBounds)
 
     GameState state = newGameState();
     state.teamName = "Talli Cool";
-    state.teamListName = "Talli Cool";
     int refused = 0;
     for (int raceDay = 0; raceDay < 5000; ++raceDay) {
         SCOPED_TRACE("race day " + std::to_string(raceDay));
@@ -52,7 +51,6 @@ TEST(RaceDay, ThousandsOfDaysKeepTheStateInBounds)
         ASSERT_EQ(state.nextOpponent, opponent);
         ASSERT_GE(state.drivers, 0);
         ASSERT_GE(state.cars, 0);
-        ASSERT_EQ(state.teamName, state.teamListName);
         const Screen& screen = console.screen();
         ASSERT_GE(screen.cursorRow, 1);
         ASSERT_LE(screen.cursorRow, screenRows);

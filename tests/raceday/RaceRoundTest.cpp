@@ -12,7 +12,6 @@ GameState firstGameState()
 {
     GameState state = newGameState();
     state.teamName = "Ltalli";
-    state.teamListName = "Ltalli";
     // What the main loop computes at the start of the pass, as on the first day of a game.
     state.day = 1;
     state.winChance = state.experience + state.teamStrength + 1;

@@ -17,7 +17,6 @@ inline std::vector<std::string> differingFields(const GameState& actual, const G
     compare("year", actual.year, expected.year);
     compare("managerName", actual.managerName, expected.managerName);
     compare("teamName", actual.teamName, expected.teamName);
-    compare("teamListName", actual.teamListName, expected.teamListName);
     compare("money", actual.money, expected.money);
     compare("points", actual.points, expected.points);
     compare("experience", actual.experience, expected.experience);

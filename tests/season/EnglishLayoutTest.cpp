@@ -28,7 +28,6 @@ GameState stateWithLongestNames()
     GameState state = newGameState();
     state.managerName = longestManager;
     state.teamName = longestTeam;
-    state.teamListName = longestTeam;
     return state;
 }
 

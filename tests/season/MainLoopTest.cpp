@@ -13,7 +13,7 @@ namespace {
 GameState playedState()
 {
     GameState state = newGameState();
-    state.teamName = state.teamListName = "Korvalan Talli Oy";
+    state.teamName = "Korvalan Talli Oy";
     state.managerName = "Testaaja";
     state.day = 2;
     return state;

@@ -150,7 +150,6 @@ TEST_F(NewGameTest, TeamChoices)
         pressNewGameKeys(recording, "Testaaja", c.answer, "3");
         playNewGame(screenConsole, state, draws);
         EXPECT_EQ(state.teamName, c.name);
-        EXPECT_EQ(state.teamListName, c.name);
 
         // The confirmation stands under the prompt during the one-second pause.
         bool confirmed = false;

@@ -86,7 +86,7 @@ TEST(SeasonFlow, AnInvoiceIntoDebtDismissesAtTheNextPass)
     Console console { backend };
     GameState state = newGameState();
     state.managerName = "Testaaja";
-    state.teamName = state.teamListName = "Talli Cool";
+    state.teamName = "Talli Cool";
     state.day = 6;
     state.money = -499000;
     ScriptedRandom random { 0, 0, 0 }; // the invoice's draws; the dismissal's pass draws none

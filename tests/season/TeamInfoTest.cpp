@@ -17,7 +17,7 @@ struct TeamInfoTest : ::testing::Test {
 
 TEST_F(TeamInfoTest, ShowsEveryCounterAndGivesTheDayBack)
 {
-    state.teamName = state.teamListName = "Korvalan Talli Oy";
+    state.teamName = "Korvalan Talli Oy";
     state.managerName = "Testaaja";
     state.raceWins = 3;
     state.teamStrength = 11.5f;

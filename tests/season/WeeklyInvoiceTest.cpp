@@ -10,7 +10,7 @@
 struct WeeklyInvoiceTest : ::testing::Test {
     WeeklyInvoiceTest()
     {
-        state.teamName = state.teamListName = "Korvalan Talli Oy";
+        state.teamName = "Korvalan Talli Oy";
         state.managerName = "Testaaja";
         state.day = 7;
         backend.pressKeys(" ");

@@ -46,7 +46,7 @@ std::vector<std::string> movedTo(const std::string& name, std::size_t place)
 GameState yearEndState()
 {
     GameState state = newGameState();
-    state.teamName = state.teamListName = player;
+    state.teamName = player;
     state.managerName = "Testaaja";
     state.invoicesReceived = 48;
     state.day = 0;
