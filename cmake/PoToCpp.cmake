@@ -29,7 +29,7 @@ function(flush_entry)
             set(key "${id}")
         endif()
         if(have_plural)
-            set(text "std::string_view(${text} \"\\0\")")
+            set(text "${text} \"\\0\"sv")
         endif()
         string(APPEND entries "    { ${key},\n      ${text} },\n")
         set(entries "${entries}" PARENT_SCOPE)
@@ -90,7 +90,7 @@ foreach(catalogue IN LISTS CATALOGUES)
         elseif(line MATCHES "^msgid_plural (\".*\")$")
             # The plural id is the English of nothing: only the first id is looked up.
             set(have_plural TRUE)
-            set(field "")
+            set(field plural_id)
         elseif(line MATCHES "^msgstr (\".*\")$")
             set(text "${CMAKE_MATCH_1}")
             set(field text)
@@ -135,7 +135,7 @@ string(CONCAT source "// Made from the translation catalogues at build time: edi
     "#include \"i18n/Catalogue.h\"\n\n"
     "// The plural rules are written as in the catalogues, where && and || mix without brackets.\n"
     "#pragma GCC diagnostic ignored \"-Wparentheses\"\n\n"
-    "namespace {\n\n${source}} // namespace\n\n"
+    "namespace {\n\nusing namespace std::string_view_literals;\n\n${source}} // namespace\n\n"
     "std::span<const Catalogue> catalogues() { return std::span(list).subspan(1); }\n")
 # Written only when it changes, so that a catalogue touched but not changed rebuilds nothing.
 if(EXISTS "${OUTPUT}")

@@ -3,6 +3,7 @@
 #include "i18n/Catalogue.h"
 #include "i18n/Language.h"
 
+#include <cmath>
 #include <unordered_map>
 
 namespace {
@@ -104,10 +105,12 @@ std::string tr(std::string_view finnish, std::initializer_list<TextArgument> arg
     return fillPlaceholders(tr(finnish), arguments);
 }
 
-std::string trPlural(std::string_view finnish, std::string_view finnishPlural, long long count,
+std::string trPlural(std::string_view finnish, std::string_view finnishPlural, double count,
     std::initializer_list<TextArgument> arguments)
 {
-    const unsigned long n = static_cast<unsigned long>(count < 0 ? -count : count);
+    // A count past a billion is counted as a billion, which every plural rule counts alike.
+    const double size = std::fabs(count);
+    const unsigned long n = size < 1e9 ? static_cast<unsigned long>(size) : 1000000000UL;
     std::string_view forms = lookUp(finnish);
     if (!current.catalogue || forms.empty())
         return fillPlaceholders(n == 1 ? finnish : finnishPlural, arguments);

@@ -26,8 +26,8 @@ std::string tr(std::string_view finnish, std::initializer_list<TextArgument> arg
 
 // As tr() with its values, for a text that tells a count: `finnishPlural` is the Finnish text
 // for every count but one (the same text, where the Finnish says any count alike), and the
-// language in force picks its own form for `count` (counted without its sign).
-std::string trPlural(std::string_view finnish, std::string_view finnishPlural, long long count,
+// language in force picks its own form for `count` (its whole part, without its sign).
+std::string trPlural(std::string_view finnish, std::string_view finnishPlural, double count,
     std::initializer_list<TextArgument> arguments);
 
 // Replaces each "{name}" in `text` with its value; exposed for the catalogue's own checks.

@@ -101,10 +101,13 @@ Step weeklyInvoice(Console& console, GameState& state, Random& random)
     console.printLine(std::string(34, ' '));
     printFormLine(console, tr(" LÄHETTÄJÄ:"));
     printFormLine(console, tr(" SAAJA:"));
-    console.print(tr("  Kaikki sinun{drivers} kuski(asi) haluaa(vat) palkkansa. Ja myös sinun",
-        { { "drivers", formatNumber(state.drivers) } }));
+    console.print(
+        trPlural("  Kaikki sinun{drivers} kuski(asi) haluaa(vat) palkkansa. Ja myös sinun",
+            "  Kaikki sinun{drivers} kuski(asi) haluaa(vat) palkkansa. Ja myös sinun",
+            state.drivers, { { "drivers", formatNumber(state.drivers) } }));
     console.printLine(std::string(8, ' '));
-    console.print(tr(" {cars} rallikaara(t) kaipaa(vat) huoltoa ja korjausta.",
+    console.print(trPlural(" {cars} rallikaara(t) kaipaa(vat) huoltoa ja korjausta.",
+        " {cars} rallikaara(t) kaipaa(vat) huoltoa ja korjausta.", state.cars,
         { { "cars", formatNumber(state.cars) } }));
     console.printLine(std::string(19, ' '));
     printFormLine(console, tr("  Pankki verottaa myös lisämaksua 1000 markkaa."));

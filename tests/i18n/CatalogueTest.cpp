@@ -4,8 +4,10 @@
 #include "i18n/Translate.h"
 #include "support/LanguageScope.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -38,19 +40,42 @@ std::string_view edge(std::string_view text, bool front)
 
 } // namespace
 
+// The forms of a translation: one, or each plural form.
+std::vector<std::string_view> formsOf(const CatalogueEntry& entry)
+{
+    std::vector<std::string_view> forms;
+    std::string_view text = entry.text;
+    if (!text.ends_with('\0'))
+        return { text };
+    for (std::size_t end = text.find('\0'); end != std::string_view::npos; end = text.find('\0')) {
+        forms.push_back(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    return forms;
+}
+
 // A translation that drops a value, or moves the text off its columns by its spaces, shows on
-// the screen as a hole or a shifted field.
+// the screen as a hole or a shifted field. A plural form may leave out the count it says in
+// words ("your one driver"), but every value shows in some form.
 TEST(Catalogue, TranslationsKeepPlaceholdersAndEdges)
 {
-    ASSERT_NE(findCatalogue("en"), nullptr);
-    for (const CatalogueEntry& entry : findCatalogue("en")->entries) {
-        const std::string_view finnish = finnishOf(entry.key);
-        SCOPED_TRACE(finnish);
-        EXPECT_EQ(placeholders(entry.text), placeholders(finnish));
-        EXPECT_EQ(edge(entry.text, true), edge(finnish, true));
-        EXPECT_EQ(edge(entry.text, false), edge(finnish, false));
-        EXPECT_EQ(entry.text.find_first_of("\t\x1b"), std::string_view::npos);
-    }
+    for (const Catalogue& catalogue : catalogues())
+        for (const CatalogueEntry& entry : catalogue.entries) {
+            const std::string_view finnish = finnishOf(entry.key);
+            SCOPED_TRACE(std::string(catalogue.code) + ": " + std::string(finnish));
+            const std::vector<std::string_view> forms = formsOf(entry);
+            std::multiset<std::string_view> shown;
+            for (const std::string_view form : forms) {
+                const std::multiset<std::string_view> names = placeholders(form);
+                EXPECT_TRUE(std::ranges::includes(placeholders(finnish), names)) << form;
+                shown.insert(names.begin(), names.end());
+                EXPECT_EQ(edge(form, true), edge(finnish, true)) << form;
+                EXPECT_EQ(edge(form, false), edge(finnish, false)) << form;
+                EXPECT_EQ(form.find_first_of("\t\x1b"), std::string_view::npos) << form;
+            }
+            for (const std::string_view name : placeholders(finnish))
+                EXPECT_TRUE(shown.contains(name)) << name;
+        }
 }
 
 TEST(Catalogue, LooksUpTheLanguageInForce)
@@ -63,6 +88,36 @@ TEST(Catalogue, LooksUpTheLanguageInForce)
     // A text the catalogue lacks still shows, in Finnish, rather than as nothing.
     EXPECT_EQ(tr("Teksti, jota ei ole käännetty"), "Teksti, jota ei ole käännetty");
     EXPECT_EQ(tr("{option} ei ota arvoa", { { "option", "--help" } }), "--help takes no value");
+}
+
+// A count picks its plural form in English, by the count without its sign; the Finnish game
+// says its own text, the same for every count where the Finnish has one text.
+TEST(Catalogue, PicksThePluralFormForTheCount)
+{
+    const std::string_view finnish = " {cars} rallikaara(t) kaipaa(vat) huoltoa ja korjausta.";
+    struct Case {
+        double count;
+        std::string_view english;
+    };
+    const Case cases[] = {
+        { 1, " rally car needs servicing and repairs." },
+        { -1, " rally car needs servicing and repairs." },
+        { 0, "  # rally cars need servicing and repairs." },
+        { 2, "  # rally cars need servicing and repairs." },
+        { 1e30, "  # rally cars need servicing and repairs." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(trPlural(finnish, finnish, c.count, { { "cars", " # " } }),
+            "  #  rallikaara(t) kaipaa(vat) huoltoa ja korjausta.");
+        LanguageScope english(Language::English);
+        EXPECT_EQ(trPlural(finnish, finnish, c.count, { { "cars", " # " } }), c.english);
+    }
+    // Finnish has forms of its own where its text says them; a text missing from the catalogue
+    // is said in them.
+    LanguageScope english(Language::English);
+    EXPECT_EQ(trPlural("{n} auto", "{n} autoa", 1, { { "n", "1" } }), "1 auto");
+    EXPECT_EQ(trPlural("{n} auto", "{n} autoa", 3, { { "n", "3" } }), "3 autoa");
 }
 
 TEST(Catalogue, FillsPlaceholders)
