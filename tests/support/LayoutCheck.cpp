@@ -26,16 +26,22 @@ std::vector<std::pair<Colour, Colour>> colourRuns(const Screen& screen, int row)
     return runs;
 }
 
-// The number of fields in a row: runs of visible cells apart by two or more blank cells.
+// The number of fields in a row: runs of visible cells apart by two or more blank cells. Two
+// blanks after a digit are a number's own trailing space and the one the text puts after it,
+// which a translation may write as one: not the end of a field.
 int fields(const Screen& screen, int row)
 {
     int count = 0;
     int blanks = 2;
+    char32_t before = U' ';
     for (int column = 1; column <= screenColumns; ++column) {
-        if (visible(screen.cell(row, column))) {
-            if (blanks >= 2)
+        const Cell& cell = screen.cell(row, column);
+        if (visible(cell)) {
+            const bool afterANumber = blanks == 2 && before >= U'0' && before <= U'9';
+            if (blanks >= 2 && !afterANumber)
                 ++count;
             blanks = 0;
+            before = cell.character;
         } else {
             ++blanks;
         }
