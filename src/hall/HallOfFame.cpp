@@ -291,7 +291,7 @@ HallEntry hallEntry(
     const float firstYear = newGameState().year;
     HallEntry entry;
     entry.managerName = state.managerName;
-    entry.teamName = state.teamListName;
+    entry.teamName = state.teamName;
     entry.difficulty = state.difficulty;
     entry.started = { 1, firstYear };
     entry.ended = { state.invoicesReceived + 1, state.year };

@@ -84,8 +84,7 @@ TEST(HallOfFame, AnEntryIsTheCareerAsTheGameEnds)
 {
     GameState state = newGameState();
     state.managerName = "Testaaja";
-    state.teamName = "Pertsan Talli Oy"; // renamed by a sponsor
-    state.teamListName = "Talli Cool";
+    state.teamName = "Pertsan Talli Oy";
     state.difficulty = 5;
     state.year = 2001;
     state.invoicesReceived = 11;
@@ -95,7 +94,7 @@ TEST(HallOfFame, AnEntryIsTheCareerAsTheGameEnds)
     state.money = -512000;
     const HallEntry entry = hallEntry(state, Ending::Fired, 42, "2027-01-04");
     EXPECT_EQ(entry.managerName, "Testaaja");
-    EXPECT_EQ(entry.teamName, "Talli Cool");
+    EXPECT_EQ(entry.teamName, "Pertsan Talli Oy");
     EXPECT_EQ(entry.difficulty, 5);
     EXPECT_EQ(entry.started.week, 1);
     EXPECT_EQ(entry.started.year, 1998);
