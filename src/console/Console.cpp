@@ -188,7 +188,8 @@ bool Console::waitYes()
     // TRANSLATORS: every key that answers no, the one the screens show first ("nN").
     const std::u32string no = decodeUtf8(trContext("no key", "e"));
     const auto answers = [](const Key& key, const std::u32string& keys) {
-        return std::ranges::any_of(keys, [&](char32_t character) { return key.is(character); });
+        return std::any_of(
+            keys.begin(), keys.end(), [&](char32_t character) { return key.is(character); });
     };
     for (;;) {
         const Key key = waitKey();
