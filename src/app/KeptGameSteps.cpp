@@ -1,5 +1,6 @@
 #include "app/KeptGameSteps.h"
 
+#include <ctime>
 #include <utility>
 
 std::function<void(Step ran, Step next)> keptGameAfterStep(KeptGameSteps steps)
@@ -11,5 +12,20 @@ std::function<void(Step ran, Step next)> keptGameAfterStep(KeptGameSteps steps)
             steps.passStarts();
         else if (next == Step::Dismissal || next == Step::ExitScreen)
             steps.gameOver();
+        // A dismissal goes on to the closing screen, and the game ended with the dismissal.
+        if (next == Step::Dismissal && steps.ended)
+            steps.ended(Ending::Fired);
+        else if (next == Step::ExitScreen && ran != Step::Dismissal && steps.ended)
+            steps.ended(Ending::Quit);
     };
+}
+
+std::string todaysDate()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    ::localtime_r(&now, &local);
+    char date[16];
+    std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+    return date;
 }

@@ -1,3 +1,4 @@
+#include "app/HallOfFameFile.h"
 #include "app/KeptGameFiles.h"
 #include "app/KeptGameSteps.h"
 #include "app/ProgramPaths.h"
@@ -22,20 +23,25 @@ namespace {
 
 // The Finnish help; its last line tells an English reader how to get the English one.
 constexpr std::string_view usage
-    = N_("Käyttö: kurvimestari [-l KIELI] [--seed N | --help | --version]\n"
+    = N_("Käyttö: kurvimestari [-l KIELI] [--seed N | -s [all] | --help | --version]\n"
          "\n"
          "Rallitallin manageripeli 80x25-merkin päätteelle. Käynnistä se päätteessä,\n"
          "jossa on vähintään 80 saraketta, 25 riviä ja UTF-8-merkistö, ja pelaa\n"
          "näppäimistöllä. Ctrl-C lopettaa pelin heti. Kesken katkennut peli (yhteys\n"
          "poikki, SIGTERM tai SIGQUIT) säästetään kansioon $XDG_STATE_HOME/kurvimestari\n"
          "(oletuksena ~/.local/state/kurvimestari), ja sitä tarjotaan jatkettavaksi\n"
-         "seuraavalla kerralla.\n"
+         "seuraavalla kerralla. Jokainen loppuun asti pelattu peli (lopetettu q:lla\n"
+         "tai potkuihin päättynyt) kirjataan samaan kansioon kunniagalleriaan.\n"
          "\n"
          "  -l, --language KIELI  pelin kieli: fi (suomi, oletus) tai en (englanti);\n"
          "                        myös ympäristömuuttujasta KURVIMESTARI_LANGUAGE\n"
          "  --seed N              arvo pelin sattuma luvusta N (0-18446744073709551615)\n"
          "                        kellon sijaan: sama N ja samat näppäimet pelaavat\n"
          "                        saman pelin uudelleen\n"
+         "  -s, --scores [all]    näytä kunniagallerian parhaat 20 (all: kaikki) ja\n"
+         "                        lopeta. Paras on se, jolla on eniten mestaruuksia,\n"
+         "                        sitten eniten kausia, sitten paras sija ja sen\n"
+         "                        kauden pisteet, sitten eniten rahaa lopussa\n"
          "  -h, --help            näytä tämä ohje ja lopeta\n"
          "  --version             näytä versio ja lopeta\n"
          "\n"
@@ -51,6 +57,8 @@ struct Option {
 struct Arguments {
     bool help = false;
     bool version = false;
+    // The hall of fame to be shown: the best twenty, or with "all" every entry.
+    std::optional<std::string_view> scores;
     std::optional<std::uint64_t> seed;
 };
 
@@ -84,7 +92,13 @@ std::vector<Option> splitOptions(int argc, char** argv)
                 option.value = word.substr(2);
         } else if (word == "-h") {
             option.name = "--help";
+        } else if (word == "-s") {
+            option.name = "--scores";
         }
+        // The word after --scores is its value only if it is one the option takes.
+        if (option.name == "--scores" && !option.value && index + 1 < argc
+            && std::string_view(argv[index + 1]) == "all")
+            option.value = argv[++index];
         if (takesValue(option.name) && !option.value && index + 1 < argc)
             option.value = argv[++index];
         options.push_back(option);
@@ -128,6 +142,14 @@ std::optional<Arguments> parseArguments(const std::vector<Option>& options, std:
                 failure = tr("{option} ei ota arvoa", { { "option", option.name } });
                 return std::nullopt;
             }
+        } else if (option.name == "--scores") {
+            arguments.scores = value;
+            ++actions;
+            if (option.value && value != "all") {
+                failure
+                    = tr("--scores ottaa vain arvon all, ei \"{value}\"", { { "value", value } });
+                return std::nullopt;
+            }
         } else if (takesValue(option.name) && !option.value) {
             failure = tr("{option} tarvitsee arvon (katso kurvimestari --help)",
                 { { "option", option.name } });
@@ -148,10 +170,30 @@ std::optional<Arguments> parseArguments(const std::vector<Option>& options, std:
         }
     }
     if (actions > 1) {
-        failure = tr("--help, --version ja --seed käyvät vain yksin (katso kurvimestari --help)");
+        failure = tr("--help, --version, --scores ja --seed käyvät vain yksin (katso kurvimestari "
+                     "--help)");
         return std::nullopt;
     }
     return arguments;
+}
+
+// Prints the hall of fame on stdout, and on stderr what kept it from being read.
+int showScores(bool all)
+{
+    const HallFile hall
+        = readHallFile(keptGameFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
+    if (!hall.notice.empty())
+        std::fprintf(stderr, "kurvimestari: %s\n", hall.notice.c_str());
+    if (!hall.failure.empty()) {
+        const std::string line = tr("kurvimestari: kunniagalleriaa ei voi lukea: {reason}\n",
+            { { "reason", hall.failure } });
+        std::fputs(line.c_str(), stderr);
+        return 1;
+    }
+    constexpr std::size_t shownAtMost = 20;
+    for (const std::string& row : hallTable(hall.entries, all ? hall.entries.size() : shownAtMost))
+        std::puts(row.c_str());
+    return 0;
 }
 
 } // namespace
@@ -180,6 +222,8 @@ int main(int argc, char** argv)
         std::puts("kurvimestari " KURVIMESTARI_VERSION);
         return 0;
     }
+    if (arguments->scores)
+        return showScores(*arguments->scores == "all");
     const std::optional<std::uint64_t> seed = arguments->seed;
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         const std::string_view line
@@ -205,11 +249,28 @@ int main(int argc, char** argv)
         = keptGameFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
     const FoundKeptGame found = findKeptGame(keptFolder);
     std::optional<GameState> passStart;
+    // The hall's file is written as the game ends, what went wrong with it said once the
+    // terminal is the player's again.
+    HallFile hall;
     const auto afterStep = keptGameAfterStep({
         .offered = [&] { found.remove(); },
         .passStarts = [&] { passStart = state; },
         .gameOver = [&] { passStart.reset(); },
+        .ended =
+            [&](Ending ending) {
+                hall = enterInHallFile(keptFolder, hallEntry(state, ending, seed, todaysDate()));
+            },
     });
+    const auto sayHall = [&] {
+        if (!hall.notice.empty())
+            std::fprintf(stderr, "kurvimestari: %s\n", hall.notice.c_str());
+        if (!hall.failure.empty()) {
+            const std::string line = tr("kurvimestari: peliä ei voitu kirjata kunniagalleriaan: "
+                                        "{reason}\n",
+                { { "reason", hall.failure } });
+            std::fputs(line.c_str(), stderr);
+        }
+    };
     try {
         runGame(console, state, random, Step::NewGame, afterStep, found.kept);
     } catch (const InputClosed& closed) {
@@ -218,12 +279,13 @@ int main(int argc, char** argv)
         std::string failure;
         const bool failed = closed.exitStatus != 128 + SIGINT && passStart
             && !keepGame(keptFolder, *passStart, failure);
+        terminal.reset();
         if (failed) {
-            terminal.reset();
             const std::string line
                 = tr("kurvimestari: peliä ei voitu säästää: {reason}\n", { { "reason", failure } });
             std::fputs(line.c_str(), stderr);
         }
+        sayHall();
         return closed.exitStatus;
     } catch (const std::exception& error) {
         terminal.reset(); // The message must land on a terminal in its normal state.
@@ -232,5 +294,6 @@ int main(int argc, char** argv)
     }
     // The closing screen was drawn without a wait, so it is shown once, as it stays.
     terminal->finish(console.screen());
+    sayHall();
     return 0;
 }

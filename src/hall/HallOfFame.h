@@ -27,7 +27,7 @@ struct GameWeek {
 
 struct HallEntry {
     std::string managerName;
-    // The team as it was chosen, whatever a sponsor renamed it to.
+    // The team's name as the game ended, a sponsor's if the team took one.
     std::string teamName;
     // 1 to 6, or 0 for a game kept before the difficulty was recorded.
     float difficulty = 0;

@@ -328,14 +328,15 @@ TEST_F(GameTest, ASmallerTerminalPausesTheGameUntilItGrows)
 
 namespace {
 
-// The kept games in the test's home, as the game names them.
+// The kept games in the test's home, as the game names them: every file but the hall of fame.
 std::vector<std::filesystem::path> keptGames(const TestFolder& folder)
 {
     std::vector<std::filesystem::path> files;
     std::error_code error;
     for (const auto& entry :
         std::filesystem::directory_iterator(folder.path / ".local/state/kurvimestari", error))
-        files.push_back(entry.path());
+        if (entry.path().filename() != "kunniagalleria")
+            files.push_back(entry.path());
     return files;
 }
 

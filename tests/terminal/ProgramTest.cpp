@@ -112,6 +112,28 @@ TEST(Program, AnswersHelpAndVersionWithoutATerminal)
     EXPECT_EQ(lineCount(version.out), 1u);
 }
 
+// An empty hall of fame says so in one line, in the game's language, with no terminal.
+TEST(Program, ShowsTheHallOfFameWithoutATerminal)
+{
+    const TestFolder home;
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string said;
+    };
+    const Case cases[] = {
+        { { "--scores" }, "Kunniagalleria on tyhjä: yksikään peli ei ole vielä päättynyt.\n" },
+        { { "-s", "all", "-l", "en" }, "The hall of fame is empty: no game has ended yet.\n" },
+        { { "--scores=all" }, "Kunniagalleria on tyhjä: yksikään peli ei ole vielä päättynyt.\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const Outcome shown = runWithoutTerminal(c.arguments, { "HOME=" + home.path.string() });
+        EXPECT_EQ(shown.status, 0);
+        EXPECT_EQ(shown.out, c.said);
+        EXPECT_EQ(shown.error, "");
+    }
+}
+
 TEST(Program, RefusesOtherArgumentsWithOneLine)
 {
     struct Case {
@@ -134,6 +156,9 @@ TEST(Program, RefusesOtherArgumentsWithOneLine)
         { { "1", "--seed" } },
         { { "--seed", "1", "--help" } },
         { { "--help=yes" } },
+        { { "--scores", "x" }, {}, "tuntematon valitsin \"x\"" },
+        { { "--scores=best" }, {}, "--scores ottaa vain arvon all, ei \"best\"" },
+        { { "-s", "--seed", "1" }, {}, "käyvät vain yksin" },
         { { "-l", "en", "--seed", "x" }, {}, "--seed takes a whole number from 0" },
         { { "-l", "en", "--bogus" }, {}, "unknown option \"--bogus\"" },
         { { "--language" }, {}, "--language tarvitsee arvon" },
