@@ -9,6 +9,9 @@
 // is used: the table keeps the Finnish text, and the catalogue's tools still find it.
 #define N_(text) text
 
+// As N_(), for a text to be passed through trContext() with its context where it is used.
+#define NC_(context, text) text
+
 // A value put in place of "{name}" in a translated text.
 using TextArgument = std::pair<std::string_view, std::string_view>;
 
@@ -29,6 +32,13 @@ std::string tr(std::string_view finnish, std::initializer_list<TextArgument> arg
 // language in force picks its own form for `count` (its whole part, without its sign).
 std::string trPlural(std::string_view finnish, std::string_view finnishPlural, double count,
     std::initializer_list<TextArgument> arguments);
+
+// As trPlural(), for a Finnish text that says every count alike.
+inline std::string trCount(
+    std::string_view finnish, double count, std::initializer_list<TextArgument> arguments)
+{
+    return trPlural(finnish, finnish, count, arguments);
+}
 
 // Replaces each "{name}" in `text` with its value; exposed for the catalogue's own checks.
 std::string fillPlaceholders(std::string_view text, std::initializer_list<TextArgument> arguments);

@@ -25,11 +25,12 @@ constexpr auto starDrivers = std::to_array<std::string_view>({ "Aki Hautala", "K
 void spectatorAccidentNews(Console& console, GameState& state, Random& random)
 {
     const int dead = randomDraw(random, static_cast<int>(compensationTexts.size()), 1);
-    console.printLines(
-        tr("Yksi kuskisi ajoi kaarteessa pirun kovaa ja kurvasi yleisön päälle.\n"
-           "Katsojia kuoli{dead}kappaletta. Joudut maksamaan korvausta {compensation} markkaa.",
-            { { "dead", formatNumber(static_cast<float>(dead)) },
-                { "compensation", compensationTexts[static_cast<std::size_t>(dead - 1)] } }));
+    console.printLines(trCount(
+        "Yksi kuskisi ajoi kaarteessa pirun kovaa ja kurvasi yleisön päälle.\n"
+        "Katsojia kuoli{dead}kappaletta. Joudut maksamaan korvausta {compensation} markkaa.",
+        dead,
+        { { "dead", formatNumber(static_cast<float>(dead)) },
+            { "compensation", compensationTexts[static_cast<std::size_t>(dead - 1)] } }));
     state.money -= static_cast<float>(dead) * 1000;
     state.experience -= 1;
     state.points -= 2;
@@ -137,10 +138,11 @@ void runawayDriverNews(Console& console, GameState& state)
     const float moneyBefore = state.money;
     const float moneyLeft = state.money - state.money / 4;
     state.drivers -= 1;
-    console.printLines(tr("Eräs tallisi ajajista on napannut neljäsosan rahoistasi\n"
-                          "ja karannut hornaan. Vielä ei tiedetä kuka hän on.\n"
-                          "Sulla oli rahaa {before}ja jäljelle jää {left}.\n"
-                          "Sulle jäi kuskeja{drivers}kappaletta.",
+    console.printLines(trCount("Eräs tallisi ajajista on napannut neljäsosan rahoistasi\n"
+                               "ja karannut hornaan. Vielä ei tiedetä kuka hän on.\n"
+                               "Sulla oli rahaa {before}ja jäljelle jää {left}.\n"
+                               "Sulle jäi kuskeja{drivers}kappaletta.",
+        state.drivers,
         { { "before", formatNumber(moneyBefore) }, { "left", formatNumber(moneyLeft) },
             { "drivers", formatNumber(state.drivers) } }));
     state.money = moneyLeft;

@@ -121,7 +121,7 @@ Step raceRound(Console& console, GameState& state, Random& random)
     console.setColour(Colour::Yellow);
     console.locate(5, 1);
     console.print("  ");
-    console.printLine(rivalTeam(opponent).menuName);
+    console.printLine(trContext("team", rivalTeam(opponent).menuName));
 
     // The chance shown is the one the menu computed, before this round's growth.
     console.setColour(Colour::LightRed);

@@ -52,7 +52,7 @@ void rivalProtestNews(Console& console, GameState& state, Random& random)
     state.rivalPoints[rival] += team.protestGain;
     console.printLines(tr("{team} protestoi teitä vastaan ja se menee läpi.\n"
                           "Rahapussinne kevenee 10000 markalla. Joo....",
-        { { "team", tr(team.newsShortName) } }));
+        { { "team", trContext("team", team.newsShortName) } }));
     state.money -= 10000;
     state.enthusiasm -= 5;
     state.points -= 3;
@@ -81,7 +81,7 @@ void courtCaseNews(Console& console, GameState& state, Random& random)
     console.printLines(tr("{suing} manageri {suingManager} on haastanut {sued} oikeuteen\n"
                           "rahapetoksesta. {sued} manageri {suedManager} on huijannut\n"
                           "pankkia katalasti. {sued} pisteet kevenevät 2 asteella.",
-        { { "suing", tr(suing.newsShortName) }, { "suingManager", suingManager },
+        { { "suing", trContext("team", suing.newsShortName) }, { "suingManager", suingManager },
             { "sued", tr(sued.newsGenitiveName) }, { "suedManager", suedManager } }));
 }
 
@@ -92,7 +92,7 @@ void rivalFallsBehindNews(Console& console, GameState& state, Random& random)
     state.rivalPoints[rival] -= 1;
     console.printLines(tr("{team} on jäänyt jälkeen. Heidän pisteensä putoavat !\n"
                           "Hahaa {team}!!!",
-        { { "team", team.newsFullName } }));
+        { { "team", trContext("team", team.newsFullName) } }));
 }
 
 void hkWinningStreakNews(Console& console, GameState& state)

@@ -57,7 +57,7 @@ void drawOpponentPreview(Console& console, GameState& state, Random& random)
     console.setColour(Colour::Red);
     console.print(state.teamName);
     console.locate(5, 40);
-    console.print(rivalTeam(static_cast<int>(state.nextOpponent)).menuName);
+    console.print(trContext("team", rivalTeam(static_cast<int>(state.nextOpponent)).menuName));
 }
 
 // Answers that cost no day hand it back here, as the next pass takes one again.

@@ -106,8 +106,7 @@ Step weeklyInvoice(Console& console, GameState& state, Random& random)
             "  Kaikki sinun{drivers} kuski(asi) haluaa(vat) palkkansa. Ja myös sinun",
             state.drivers, { { "drivers", formatNumber(state.drivers) } }));
     console.printLine(std::string(8, ' '));
-    console.print(trPlural(" {cars} rallikaara(t) kaipaa(vat) huoltoa ja korjausta.",
-        " {cars} rallikaara(t) kaipaa(vat) huoltoa ja korjausta.", state.cars,
+    console.print(trCount(" {cars} rallikaara(t) kaipaa(vat) huoltoa ja korjausta.", state.cars,
         { { "cars", formatNumber(state.cars) } }));
     console.printLine(std::string(19, ' '));
     printFormLine(console, tr("  Pankki verottaa myös lisämaksua 1000 markkaa."));

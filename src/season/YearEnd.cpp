@@ -106,27 +106,31 @@ void showBestTeams(
     console.setColour(Colour::Yellow, Colour::Black);
     console.printLine();
     console.printLine();
-    console.printLines(tr("        Ja Suomen mestari talli on {team} !!! Bravo !!!!\n"
-                          "      Talli voitti mestaruuden pisteillä {points}!!!",
+    console.printLines(trCount("        Ja Suomen mestari talli on {team} !!! Bravo !!!!\n"
+                               "      Talli voitti mestaruuden pisteillä {points}!!!",
+        ranking[0].points,
         { { "team", ranking[0].name }, { "points", formatNumber(ranking[0].points) } }));
 
     console.setColour(Colour::LightGrey, Colour::Black);
     console.printLine();
-    console.printLines(tr("       Hopealle tulee huima {team} !! Onneksi olkoon !\n"
-                          "          Heidän tallinsa pisteet olivat hurjat {points}!",
+    console.printLines(trCount("       Hopealle tulee huima {team} !! Onneksi olkoon !\n"
+                               "          Heidän tallinsa pisteet olivat hurjat {points}!",
+        ranking[1].points,
         { { "team", ranking[1].name }, { "points", formatNumber(ranking[1].points) } }));
 
     console.setColour(Colour::Brown, Colour::Black);
     console.printLine();
-    console.printLines(tr("       Ja pronssille läähätti vaatimaton {team} !!!\n"
-                          "             Heillä oli kohtalaiset {points}pistettä !",
+    console.printLines(trCount("       Ja pronssille läähätti vaatimaton {team} !!!\n"
+                               "             Heillä oli kohtalaiset {points}pistettä !",
+        ranking[2].points,
         { { "team", ranking[2].name }, { "points", formatNumber(ranking[2].points) } }));
 
     console.setColour(Colour::LightBlue, Colour::Black);
     console.printLine();
     console.printLine();
-    console.printLines(tr("       Ja tämän vuoden huonoin talli oli ilmanmuuta {team}!!\n"
-                          "          Tällä tallilla oli kuvottavat {points}pistettä !",
+    console.printLines(trCount("       Ja tämän vuoden huonoin talli oli ilmanmuuta {team}!!\n"
+                               "          Tällä tallilla oli kuvottavat {points}pistettä !",
+        ranking[lastPlace - 1].points,
         { { "team", ranking[lastPlace - 1].name },
             { "points", formatNumber(ranking[lastPlace - 1].points) } }));
 

@@ -108,10 +108,10 @@ TEST(Catalogue, PicksThePluralFormForTheCount)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
-        EXPECT_EQ(trPlural(finnish, finnish, c.count, { { "cars", " # " } }),
+        EXPECT_EQ(trCount(finnish, c.count, { { "cars", " # " } }),
             "  #  rallikaara(t) kaipaa(vat) huoltoa ja korjausta.");
         LanguageScope english(Language::English);
-        EXPECT_EQ(trPlural(finnish, finnish, c.count, { { "cars", " # " } }), c.english);
+        EXPECT_EQ(trCount(finnish, c.count, { { "cars", " # " } }), c.english);
     }
     // Finnish has forms of its own where its text says them; a text missing from the catalogue
     // is said in them.

@@ -9,6 +9,12 @@ bool visible(const Cell& cell)
     return cell.character != U' ' || cell.background != Colour::Black;
 }
 
+// A cell's colours as they show: a space shows only its background, whatever its foreground.
+std::pair<Colour, Colour> shownColours(const Cell& cell)
+{
+    return { cell.character == U' ' ? cell.background : cell.foreground, cell.background };
+}
+
 // The colours of a row's visible cells, in order, each change once.
 std::vector<std::pair<Colour, Colour>> colourRuns(const Screen& screen, int row)
 {
@@ -17,34 +23,35 @@ std::vector<std::pair<Colour, Colour>> colourRuns(const Screen& screen, int row)
         const Cell& cell = screen.cell(row, column);
         if (!visible(cell))
             continue;
-        // A space shows only its background, whatever its foreground.
-        const Colour foreground = cell.character == U' ' ? cell.background : cell.foreground;
-        const std::pair colours { foreground, cell.background };
+        const std::pair colours = shownColours(cell);
         if (runs.empty() || runs.back() != colours)
             runs.push_back(colours);
     }
     return runs;
 }
 
-// The number of fields in a row: runs of visible cells apart by two or more blank cells. Two
-// blanks after a digit are a number's own trailing space and the one the text puts after it,
-// which a translation may write as one: not the end of a field.
+// The number of fields in a row: runs of visible cells apart by two or more blank cells, or by
+// one where the colour changes across it (two pieces printed apart, a word's space between).
+// Two blanks next to a digit are a number's own space and the one the text puts beside it, which
+// a translation may write as one: not the end of a field.
 int fields(const Screen& screen, int row)
 {
     int count = 0;
     int blanks = 2;
-    char32_t before = U' ';
+    Cell before { U' ', Colour::Black, Colour::Black };
     for (int column = 1; column <= screenColumns; ++column) {
         const Cell& cell = screen.cell(row, column);
-        if (visible(cell)) {
-            const bool afterANumber = blanks == 2 && before >= U'0' && before <= U'9';
-            if (blanks >= 2 && !afterANumber)
-                ++count;
-            blanks = 0;
-            before = cell.character;
-        } else {
+        if (!visible(cell)) {
             ++blanks;
+            continue;
         }
+        const auto digit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+        const bool byANumber = blanks == 2 && (digit(before.character) || digit(cell.character));
+        const bool newColour = blanks >= 1 && shownColours(cell) != shownColours(before);
+        if ((blanks >= 2 && !byANumber) || newColour)
+            ++count;
+        blanks = 0;
+        before = cell;
     }
     return count;
 }
@@ -71,9 +78,26 @@ std::vector<std::string> differencesFrom(const Screen& finnish, const Screen& en
         differences.push_back("row " + std::to_string(row) + ": " + what + "\n  fi: \""
             + finnish.rowText(finnishRow) + "\"\n  en: \"" + english.rowText(row) + "\"");
     };
+    const auto hasText = [](const Screen& screen, int row) {
+        return !screen.rowText(row).empty() || !colourRuns(screen, row).empty();
+    };
     for (; f <= screenRows && e <= screenRows; ++f, ++e) {
-        const bool finnishText = !finnish.rowText(f).empty() || !colourRuns(finnish, f).empty();
-        const bool englishText = !english.rowText(e).empty() || !colourRuns(english, e).empty();
+        const bool finnishText = hasText(finnish, f);
+        const bool englishText = hasText(english, e);
+        // Below the rows a Finnish text ran on into, the next text may stand at a row of its
+        // own again: at a blank row, the English rows may line up with the Finnish ones anew.
+        if (!finnishText && !englishText && f > e) {
+            bool blankUpToThere = true;
+            for (int row = e; row <= f; ++row)
+                blankUpToThere = blankUpToThere && !hasText(english, row);
+            if (blankUpToThere) {
+                std::vector<std::string> shifted = differencesFrom(finnish, english, f + 1, e + 1);
+                std::vector<std::string> level = differencesFrom(finnish, english, f + 1, f + 1);
+                std::vector<std::string>& closer = level.size() < shifted.size() ? level : shifted;
+                differences.insert(differences.end(), closer.begin(), closer.end());
+                return differences;
+            }
+        }
         if (finnishText != englishText)
             differ(e, f, finnishText ? "blank in English" : "text in English only");
         else if (colourRuns(finnish, f) != colourRuns(english, e))
