@@ -9,8 +9,9 @@
 // What the game's steps mean for the copy kept against a cut-off and for the hall of fame,
 // whoever keeps them (files for the terminal, the page's storage in a browser).
 struct KeptGameSteps {
-    // The kept game found at the start has been offered: it goes, whatever the answer.
-    std::function<void()> offered;
+    // The kept game found at the start has been offered, and the player chose to go on with it
+    // or not.
+    std::function<void(bool goesOn)> offered;
     // A main-loop pass starts from the state as it stands now, which is what a cut-off keeps.
     std::function<void()> passStarts;
     // The game is over (dismissed, or quit through the closing screen): nothing to go on with.

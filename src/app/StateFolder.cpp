@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/file.h>
@@ -23,10 +24,27 @@ std::string reasonOf(int error)
     case EROFS:
         return std::string(tr("levy on vain luettavissa"));
     case ENOSPC:
-    case EDQUOT:
+    case EFBIG:
         return std::string(tr("levy on täynnä"));
+    case EDQUOT:
+        return std::string(tr("levytilakiintiö on täynnä"));
+    case ENAMETOOLONG:
+        return std::string(tr("kansion nimi on liian pitkä"));
+    case ELOOP:
+        return std::string(tr("sen polussa on liian monta symbolista linkkiä"));
+    case ENOTDIR:
+        return std::string(tr("sen polussa on muuta kuin kansioita"));
+    case ENOENT:
+        return std::string(tr("kansio katosi kesken kaiken"));
+    case EIO:
+        return std::string(tr("levy ei toimi oikein (I/O-virhe)"));
+    case EMFILE:
+    case ENFILE:
+        return std::string(tr("auki on liian monta tiedostoa"));
+    case ENOMEM:
+        return std::string(tr("muisti loppui"));
     default:
-        return std::strerror(error);
+        return tr("odottamaton virhe {number}", { { "number", std::to_string(error) } });
     }
 }
 
@@ -110,13 +128,15 @@ bool renameWithoutReplacing(int folderFd, const std::string& from, const std::st
     return true;
 }
 
-int createTemporary(int folderFd, std::string_view prefix, std::string& name)
+int createTemporary(
+    int folderFd, std::string_view prefix, std::string& name, std::string_view suffix)
 {
     std::random_device device;
     for (int attempt = 0; attempt < 100; ++attempt) {
         char random[16];
         std::snprintf(random, sizeof random, "%08x", device());
-        name = std::string(prefix) + std::to_string(::getpid()) + "-" + random;
+        name
+            = std::string(prefix) + std::to_string(::getpid()) + "-" + random + std::string(suffix);
         const int fd = ::openat(
             folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
@@ -158,15 +178,60 @@ void removeLeftovers(int folderFd, std::string_view prefix, const std::vector<st
     }
 }
 
-void setAside(int folderFd, const std::string& name)
+void setAside(int folderFd, const std::string& name, const std::string& aside)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string aside = name;
+        std::string target = aside.empty() ? name : aside;
         if (attempt > 0)
-            aside += "." + std::to_string(attempt + 1);
-        if (renameWithoutReplacing(folderFd, name, aside + ".bad") || errno != EEXIST)
+            target += "." + std::to_string(attempt + 1);
+        if (renameWithoutReplacing(folderFd, name, target + ".bad") || errno != EEXIST)
             return;
     }
+}
+
+std::vector<std::string> listFolder(int folderFd)
+{
+    std::vector<std::string> names;
+    if (DIR* listing = ::fdopendir(::dup(folderFd))) {
+        ::rewinddir(listing); // the copy shares its place with the folder's descriptor
+        while (const dirent* entry = ::readdir(listing))
+            if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
+                names.emplace_back(entry->d_name);
+        ::closedir(listing);
+    }
+    return names;
+}
+
+int openUnheld(int folderFd, const std::string& name)
+{
+    Descriptor file(::openat(
+        folderFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    struct stat status { };
+    if (file.fd < 0 || ::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || ::flock(file.fd, LOCK_EX | LOCK_NB) != 0 || !stillNamed(folderFd, name, file.fd))
+        return -1;
+    return file.release();
+}
+
+std::string roomFault(const std::filesystem::path& folder, int folderFd, unsigned long long bytes)
+{
+    Descriptor above(-1);
+    for (std::filesystem::path up = folder; folderFd < 0 && up.has_relative_path();
+         up = up.parent_path()) {
+        above.fd = ::open(up.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folderFd = above.fd;
+    }
+    struct statvfs system { };
+    if (folderFd < 0 || ::fstatvfs(folderFd, &system) != 0)
+        return {};
+    if ((system.f_flag & ST_RDONLY) != 0)
+        return reasonOf(EROFS);
+    if (::faccessat(folderFd, ".", W_OK | X_OK, AT_EACCESS) != 0)
+        return reasonOf(EACCES);
+    if (static_cast<unsigned long long>(system.f_bavail) * system.f_frsize < bytes
+        || (system.f_files > 0 && system.f_favail == 0))
+        return reasonOf(ENOSPC);
+    return {};
 }
 
 ReadFault readWhole(int fd, std::size_t maxBytes, std::string& text)

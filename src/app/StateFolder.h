@@ -31,7 +31,8 @@ struct Descriptor {
     int fd;
 };
 
-// Why a file or folder could not be used, for the player.
+// Why a file or folder could not be used, for the player, in the game's language: the system's
+// own text would be English inside a Finnish line.
 std::string reasonOf(int error);
 
 // What stands in the way of the game's own folder.
@@ -59,10 +60,11 @@ bool writeAll(int fd, std::string_view text);
 // Renames `from` to `to` in the folder unless `to` exists; never replaces a file.
 bool renameWithoutReplacing(int folderFd, const std::string& from, const std::string& to);
 
-// A new hidden file for a text, <prefix><process>-<random>, locked at once: its lock and its
-// process tell a later start that it is still being written. -1, with errno, if none could be
-// made.
-int createTemporary(int folderFd, std::string_view prefix, std::string& name);
+// A new hidden file for a text, <prefix><process>-<random><suffix>, locked at once: its lock and
+// its process tell a later start that it is still being written. -1, with errno, if none could
+// be made.
+int createTemporary(
+    int folderFd, std::string_view prefix, std::string& name, std::string_view suffix = {});
 
 // Whether `fd` is still the file the folder names `name`.
 bool stillNamed(int folderFd, const std::string& name, int fd);
@@ -71,9 +73,22 @@ bool stillNamed(int folderFd, const std::string& name, int fd);
 // process holds locked, whose process named in them is gone.
 void removeLeftovers(int folderFd, std::string_view prefix, const std::vector<std::string>& names);
 
-// Renames the file to <name>.bad, or <name>.2.bad and on should that be taken, never replacing
-// one; errno tells why not when the file keeps its name.
-void setAside(int folderFd, const std::string& name);
+// Renames the file to <name>.bad (or <aside>.bad), or <name>.2.bad and on should that be taken,
+// never replacing one; errno tells why not when the file keeps its name.
+void setAside(int folderFd, const std::string& name, const std::string& aside = {});
+
+// The names in the folder, but for . and ..
+std::vector<std::string> listFolder(int folderFd);
+
+// Opens a file of the folder to read it, never through a link nor waiting on a FIFO, and only
+// when it is a regular file that no other start holds and the name still is this file; -1
+// otherwise. The lock it takes goes with the descriptor.
+int openUnheld(int folderFd, const std::string& name);
+
+// Why the folder (or, while it is missing, the nearest folder above it) could not take a file
+// of `bytes` now, for the player: a read-only or full disk, or no right to write; else empty.
+// `folderFd` is the folder's, or -1.
+std::string roomFault(const std::filesystem::path& folder, int folderFd, unsigned long long bytes);
 
 // Why a file opened for reading could not be read whole.
 enum class ReadFault { None, Unreadable, NotAFile, TooLarge };

@@ -59,7 +59,7 @@ int main()
     ClockRandom random;
     const KeptGame kept = findKeptGame();
     const auto afterStep = keptGameAfterStep({
-        .offered = pageRemoveKeptGame,
+        .offered = [](bool) { pageRemoveKeptGame(); },
         .passStarts = [&] { pageKeep(keptGameText(state).c_str()); },
         .gameOver = [] { pageKeep(""); },
     });

@@ -248,14 +248,26 @@ int main(int argc, char** argv)
     const std::filesystem::path keptFolder
         = keptGameFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
     const FoundKeptGame found = findKeptGame(keptFolder);
+    // The file gone on with stays until the game is kept again over it or ends, so that a keep
+    // that fails, a kill or a power cut leaves the game as it was taken up.
+    bool goingOn = false;
     std::optional<GameState> passStart;
     // The hall's file is written as the game ends, what went wrong with it said once the
     // terminal is the player's again.
     HallFile hall;
     const auto afterStep = keptGameAfterStep({
-        .offered = [&] { found.remove(); },
+        .offered =
+            [&](bool goesOn) {
+                goingOn = goesOn;
+                if (!goesOn)
+                    found.remove();
+            },
         .passStarts = [&] { passStart = state; },
-        .gameOver = [&] { passStart.reset(); },
+        .gameOver =
+            [&] {
+                passStart.reset();
+                found.remove();
+            },
         .ended =
             [&](Ending ending) {
                 hall = enterInHallFile(keptFolder, hallEntry(state, ending, seed, todaysDate()));
@@ -274,16 +286,24 @@ int main(int argc, char** argv)
     try {
         runGame(console, state, random, Step::NewGame, afterStep, found.kept);
     } catch (const InputClosed& closed) {
-        // Ctrl-C is the player's own way to end; anything else cut the game off. It is kept
-        // while the terminal is still ours, so that a second signal only sets a flag.
+        // Ctrl-C is the player's own way to end, the game gone on with too; anything else cut
+        // the game off. It is kept while the terminal is still ours, so that a second signal
+        // only sets a flag.
+        const bool cutOff = closed.exitStatus != 128 + SIGINT;
+        if (!cutOff && goingOn)
+            found.remove();
         std::string failure;
-        const bool failed = closed.exitStatus != 128 + SIGINT && passStart
-            && !keepGame(keptFolder, *passStart, failure);
+        int error = 0;
+        const bool failed = cutOff && passStart
+            && !keepGame(keptFolder, *passStart, failure, goingOn ? &found.lock : nullptr, &error);
         terminal.reset();
         if (failed) {
             const std::string line
                 = tr("kurvimestari: peliä ei voitu säästää: {reason}\n", { { "reason", failure } });
-            std::fputs(line.c_str(), stderr);
+            // After a hangup nobody reads it: the next start says it instead.
+            if (::write(STDERR_FILENO, line.data(), line.size())
+                != static_cast<ssize_t>(line.size()))
+                leaveUnkeptTrace(keptFolder, error);
         }
         sayHall();
         return closed.exitStatus;

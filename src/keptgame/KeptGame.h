@@ -40,10 +40,12 @@ MenuDay firstMenuDay(const GameState& kept);
 std::string keptGameProblem(std::string_view reason);
 
 // A kept game as it was read: the game, or one line for the player on why it cannot be used.
-// Both empty: there was no kept game at all.
+// Both empty: there was no kept game at all. A start may add a notice on keeping itself, told
+// whatever is offered.
 struct KeptGame {
     std::optional<GameState> game;
     std::string problem;
+    std::string notice = {};
 };
 
 // What readKeptGame gives for a text longer than keptGameMaxBytes, for a reader that knows the

@@ -216,11 +216,16 @@ Step newGame(Console& console, const KeptGame& kept)
     // The generator was seeded from the clock when it was made, before the first picture.
     showOpeningAndPictures(console);
     showCredits(console);
-    if (!kept.problem.empty()) {
-        // Below the credits, where the name prompt never comes.
-        console.locate(24, 1);
+    // Below the credits, where the name prompt never comes; a notice on keeping goes on the
+    // last row where the offer or a problem takes the one above.
+    const bool rowTaken = kept.game || !kept.problem.empty();
+    for (const auto& [row, text] :
+        { std::pair { 24, &kept.problem }, std::pair { rowTaken ? 25 : 24, &kept.notice } }) {
+        if (text->empty())
+            continue;
+        console.locate(row, 1);
         console.setColour(Colour::LightRed, Colour::Black);
-        console.print(firstCharacters(kept.problem, screenColumns - 1));
+        console.print(firstCharacters(*text, screenColumns - 1));
     }
     return kept.game ? Step::KeptGameOffer : Step::NewManager;
 }

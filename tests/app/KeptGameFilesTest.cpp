@@ -16,8 +16,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <random>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/time.h>
@@ -149,6 +152,52 @@ std::string asPlainUser(const fs::path& home, const std::function<std::string()>
     ::close(pipe[0]);
     int status = 0;
     EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return answer;
+}
+
+// Runs `run` in a child process with a mount namespace of its own, in which `place` is a small
+// disk holding an empty kurvimestari folder: filled to its last block if `full`, then made
+// read-only if `readOnly`. Nothing when mounts cannot be made here (not root); else what `run`
+// returned.
+enum class Disk { Room, Full, ReadOnly };
+std::optional<std::string> onASmallDisk(
+    const fs::path& place, Disk disk, const std::function<std::string()>& run)
+{
+    int pipe[2];
+    EXPECT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        fs::create_directories(place);
+        if (::unshare(CLONE_NEWNS) != 0
+            || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tmpfs", place.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+            ::_exit(3);
+        fs::create_directories(place / "kurvimestari");
+        if (disk == Disk::Full) {
+            std::ofstream filler(place / "filler");
+            const std::string block(4096, 'x');
+            while (filler.write(block.data(), block.size()) && filler.flush()) { }
+        }
+        if (disk == Disk::ReadOnly
+            && ::mount(nullptr, place.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            ::_exit(3);
+        const std::string answer = run();
+        const bool sent
+            = ::write(pipe[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
+        ::_exit(sent ? 0 : 4);
+    }
+    ::close(pipe[1]);
+    std::string answer;
+    char buffer[512];
+    for (ssize_t count; (count = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(count));
+    ::close(pipe[0]);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        return std::nullopt;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     return answer;
 }
@@ -440,30 +489,73 @@ TEST_F(KeptGameFilesTest, ABadFileThatStaysDoesNotHideAnOlderGame)
     EXPECT_EQ(last.kept.problem, problem("tiedosto ei ole Kurvimestarin tallenne"));
 }
 
-// A kill or a power cut while a game is kept leaves its hidden file; the next start removes
-// it unless a running game may still be writing it.
-TEST_F(KeptGameFilesTest, HalfWrittenFilesLeftBehindAreRemoved)
+// A kill or a power cut while a game is kept leaves its hidden file. The next start leaves it
+// where a running game may still be writing it; else a whole game in it is the newest copy and
+// comes back (over the file it was to replace, if it names one), an empty one goes, and one
+// half written is set aside and told.
+TEST_F(KeptGameFilesTest, WhatAKeepLeftHalfDoneIsTakenUp)
 {
-    fs::create_directories(folder);
     const std::string ended = std::to_string(endedProcess());
     const std::string running = std::to_string(::getpid());
-    const std::vector<std::string> halfWritten = { ".peli-" + ended + "-1a2b3c4d", ".peli-Xy12Ab",
-        ".peli-" + running + "-0badf00d", ".peli-" + ended + "-locked", ".peli.kept" };
-    for (const std::string& name : halfWritten)
-        std::ofstream(folder / name) << "kurvimestari-kept-game=1\nday=";
-    fs::create_directory(folder / (".peli-" + ended + "-folder"));
-    const int held = ::open((folder / (".peli-" + ended + "-locked")).c_str(), O_RDONLY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const std::string whole = keptGameText(gameOf("Uusin", 5));
+    const std::string half = whole.substr(0, whole.size() / 2);
+    struct Case {
+        std::string what;
+        std::string name;
+        std::string text;
+        std::vector<std::string> left; // where an older game, peli-vanha.kept, was beside it
+        std::string offered; // the manager
+        std::string problem;
+    };
+    const Case cases[] = {
+        { "a whole game", ".peli-" + ended + "-1a2b3c4d", whole, { "*.kept", "peli-vanha.kept" },
+            "Uusin", "" },
+        { "a whole game for the older one's file", ".peli-" + ended + "-1a2b3c4d+peli-vanha.kept",
+            whole, { "peli-vanha.kept" }, "Uusin", "" },
+        { "half a game", ".peli-" + ended + "-1a2b3c4d", half,
+            { "peli-" + ended + "-1a2b3c4d.bad", "peli-vanha.kept" }, "Vanha", "" },
+        { "half a game, no game besides", ".peli-Xy12Ab", half, { "peli-Xy12Ab.bad" }, "",
+            readKeptGame(half).problem },
+        { "nothing written", ".peli-" + ended + "-1a2b3c4d", "", { "peli-vanha.kept" }, "Vanha",
+            "" },
+        { "a running game's", ".peli-" + running + "-0badf00d", whole,
+            { ".peli-" + running + "-0badf00d", "peli-vanha.kept" }, "Vanha", "" },
+        { "one held locked", ".peli-" + ended + "-locked", whole,
+            { ".peli-" + ended + "-locked", "peli-vanha.kept" }, "Vanha", "" },
+        { "a folder", ".peli-" + ended + "-folder", "",
+            { ".peli-" + ended + "-folder", "peli-vanha.kept" }, "Vanha", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        if (!c.what.ends_with("no game besides")) {
+            std::ofstream(folder / "peli-vanha.kept") << keptGameText(gameOf("Vanha", 2));
+            setModified(folder / "peli-vanha.kept", 20);
+        }
+        if (c.what == "a folder") {
+            fs::create_directory(folder / c.name);
+        } else {
+            std::ofstream(folder / c.name) << c.text;
+        }
+        const int held = ::open((folder / c.name).c_str(), O_RDONLY);
+        ASSERT_GE(held, 0);
+        if (c.what == "one held locked") {
+            ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        }
 
-    const FoundKeptGame found = findKeptGame(folder);
-    EXPECT_FALSE(found.kept.game);
-    EXPECT_EQ(found.kept.problem, "");
-    ::close(held);
-    std::vector<std::string> left { ".peli-" + ended + "-folder", ".peli-" + ended + "-locked",
-        ".peli-" + running + "-0badf00d", ".peli.kept" };
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(names(), left);
+        const FoundKeptGame found = findKeptGame(folder);
+        ::close(held);
+        EXPECT_EQ(found.kept.game ? found.kept.game->managerName : "", c.offered);
+        EXPECT_EQ(found.kept.problem, c.problem);
+        std::vector<std::string> left = names();
+        for (std::string& name : left)
+            if (name.ends_with(".kept") && name != "peli-vanha.kept")
+                name = "*.kept";
+        std::vector<std::string> expected = c.left;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(left, expected);
+    }
 }
 
 TEST_F(KeptGameFilesTest, WhatCannotBeUsedIsSetAsideAndTold)
@@ -588,4 +680,167 @@ TEST(KeptGamePlay, WhateverPlayMakesOfAKeptGameIsKeptAgain)
     // Games deep in debt are dismissed at once, and huge teams' invoices soon bring them there;
     // the others play on.
     EXPECT_GT(totalPasses, 200);
+}
+
+// The game gone on with stays on the disk until it is kept again, over its own file, or ends:
+// a keep that fails, or a kill before it, leaves the game as it was taken up.
+TEST_F(KeptGameFilesTest, AGameGoneOnWithStaysUntilKeptOverIt)
+{
+    std::string failure;
+    ASSERT_TRUE(keepGame(folder, gameOf("Testaaja", 2), failure)) << failure;
+    const std::vector<std::string> kept = names();
+    {
+        const FoundKeptGame found = findKeptGame(folder);
+        ASSERT_TRUE(found.kept.game);
+        // Gone on with, and kept again.
+        ASSERT_TRUE(keepGame(folder, gameOf("Testaaja", 4), failure, &found.lock)) << failure;
+        EXPECT_EQ(names(), kept) << "kept over the file gone on with, nothing beside it";
+    }
+    FoundKeptGame found = findKeptGame(folder);
+    ASSERT_TRUE(found.kept.game);
+    EXPECT_EQ(found.kept.game->day, 4);
+    found = {};
+
+    // Kept again where it cannot be: the game as it was taken up is still there.
+    ::chmod(folder.c_str(), 0500);
+    const std::string answer = asPlainUser(home, [&] {
+        std::string failure;
+        const FoundKeptGame again = findKeptGame(folder);
+        return keepGame(folder, gameOf("Testaaja", 5), failure, &again.lock) ? "kept" : failure;
+    });
+    ::chmod(folder.c_str(), 0700);
+    for (const auto& entry : fs::recursive_directory_iterator(home))
+        ASSERT_EQ(::lchown(entry.path().c_str(), ::geteuid(), ::getegid()), 0);
+    EXPECT_EQ(answer, folder.string() + ": siihen ei ole lupaa kirjoittaa");
+    found = findKeptGame(folder);
+    ASSERT_TRUE(found.kept.game);
+    EXPECT_EQ(found.kept.game->day, 4);
+
+    // A file put at its name by hand meanwhile is the player's: neither kept over nor removed.
+    fs::remove(folder / kept[0]);
+    std::ofstream(folder / kept[0]) << keptGameText(gameOf("Varmuuskopio", 1));
+    ASSERT_TRUE(keepGame(folder, gameOf("Testaaja", 6), failure, &found.lock)) << failure;
+    found.remove();
+    EXPECT_EQ(names().size(), 2u);
+    EXPECT_EQ(readKeptGame(
+                  std::string(
+                      std::istreambuf_iterator<char>(std::ifstream(folder / kept[0]).rdbuf()), {}))
+                  .game->managerName,
+        "Varmuuskopio");
+}
+
+// Every reason is in the game's language, and a keep that fails names the folder, never a file
+// already gone.
+TEST_F(KeptGameFilesTest, EveryReasonIsInTheGamesLanguage)
+{
+    const fs::path disk = home / "disk";
+    struct Case {
+        std::string what;
+        fs::path folder;
+        std::optional<Disk> on;
+        std::string finnish;
+        std::string english;
+    };
+    const Case cases[] = {
+        { "a name too long", home / std::string(300, 'x') / "kurvimestari", std::nullopt,
+            "kansion nimi on liian pitkä", "the folder's name is too long" },
+        { "a loop of links above it", home / "silmukka" / "kurvimestari", std::nullopt,
+            "sen polussa on liian monta symbolista linkkiä",
+            "there are too many symbolic links in its path" },
+        { "a full disk", disk / "kurvimestari", Disk::Full, "levy on täynnä", "the disk is full" },
+        { "a read-only disk", disk / "kurvimestari", Disk::ReadOnly, "levy on vain luettavissa",
+            "the disk is read-only" },
+    };
+    fs::create_directory_symlink("silmukka", home / "silmukka");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto keep = [&] {
+            std::string answer;
+            for (const Language language : { Language::Finnish, Language::English }) {
+                const LanguageScope scope(language);
+                std::string failure;
+                int error = 0;
+                answer += keepGame(c.folder, gameOf("Testaaja", 1), failure, nullptr, &error)
+                    ? "kept"
+                    : failure;
+                answer += error != 0 ? "|" : "|no error number";
+                answer += "\n";
+            }
+            return answer;
+        };
+        const std::optional<std::string> answer
+            = c.on ? onASmallDisk(disk, *c.on, keep) : std::optional<std::string>(keep());
+        if (!answer)
+            continue; // no mounts here
+        EXPECT_EQ(*answer,
+            c.folder.string() + ": " + c.finnish + "|\n" + c.folder.string() + ": " + c.english
+                + "|\n");
+    }
+}
+
+// A disk that could not take a game cut off is told at the start, as is a game cut off that
+// could not be kept when no one was there to read why (once: the trace goes).
+TEST_F(KeptGameFilesTest, AStartSaysWhatKeepingWillMeetAndWhatItMet)
+{
+    const fs::path disk = home / "disk";
+    const fs::path onDisk = disk / "kurvimestari";
+    const auto starts = [&] {
+        std::string answer;
+        for (int start = 0; start < 2; ++start)
+            answer += findKeptGame(onDisk).kept.notice + "\n";
+        return answer;
+    };
+    struct Case {
+        std::string what;
+        Disk disk;
+        std::function<std::string()> run;
+        std::string said;
+    };
+    const Case cases[] = {
+        { "a full disk", Disk::Full, starts,
+            "Jos peli katkeaa, sitä ei voi säästää: levy on täynnä.\n"
+            "Jos peli katkeaa, sitä ei voi säästää: levy on täynnä.\n" },
+        { "a read-only disk", Disk::ReadOnly, starts,
+            "Jos peli katkeaa, sitä ei voi säästää: levy on vain luettavissa.\n"
+            "Jos peli katkeaa, sitä ei voi säästää: levy on vain luettavissa.\n" },
+        { "a game not kept on a full disk", Disk::Full,
+            [&] {
+                std::string failure;
+                int error = 0;
+                if (keepGame(onDisk, gameOf("Testaaja", 1), failure, nullptr, &error))
+                    return std::string("kept");
+                leaveUnkeptTrace(onDisk, error);
+                fs::remove(disk / "filler"); // room again
+                return starts();
+            },
+            "Edellistä peliä ei voitu säästää: levy on täynnä.\n\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<std::string> said = onASmallDisk(disk, c.disk, c.run);
+        if (!said)
+            GTEST_SKIP() << "no mounts here";
+        EXPECT_EQ(*said, c.said);
+    }
+    EXPECT_EQ(findKeptGame(folder).kept.notice, "") << "a missing folder on a disk with room";
+}
+
+// A file set aside by an older version that refused one of its values comes back once a newer
+// one reads it; one still bad stays aside.
+TEST_F(KeptGameFilesTest, AFileSetAsideThatNowReadsComesBack)
+{
+    fs::create_directories(folder);
+    std::ofstream(folder / "peli-1.kept.bad") << keptGameText(gameOf("Vanha", 2));
+    std::ofstream(folder / "peli-2.kept.3.bad") << keptGameText(gameOf("Vanhempi", 2));
+    std::ofstream(folder / "peli-3.kept.bad") << "still bad";
+    setModified(folder / "peli-2.kept.3.bad", 30);
+    FoundKeptGame found = findKeptGame(folder);
+    ASSERT_TRUE(found.kept.game) << found.kept.problem;
+    EXPECT_EQ(found.kept.game->managerName, "Vanha");
+    EXPECT_EQ(
+        names(), (std::vector<std::string> { "peli-1.kept", "peli-2.kept", "peli-3.kept.bad" }));
+    found.remove();
+    found = findKeptGame(folder);
+    ASSERT_TRUE(found.kept.game) << found.kept.problem;
+    EXPECT_EQ(found.kept.game->managerName, "Vanhempi");
 }

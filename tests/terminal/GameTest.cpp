@@ -403,7 +403,13 @@ TEST_F(GameTest, AGameCutOffGoesOnFromTheMenuOfItsDay)
     session = start();
     ASSERT_TRUE(goOn(*session, " Kesken jäänyt peli: Testaaja, Korvalan Talli Oy, päivä 2 / 1998"));
     EXPECT_EQ(menuValues(*session), menu);
-    EXPECT_TRUE(keptGames(folder).empty()) << "taken, the kept game is gone";
+    EXPECT_EQ(keptGames(folder).size(), 1u) << "gone on with, it stays until kept again";
+    // Killed before it could be kept again, the game is still there as it was taken up.
+    ::kill(session->pid(), SIGKILL);
+    EXPECT_EQ(session->waitForExit(), 128 + SIGKILL);
+    session = start();
+    ASSERT_TRUE(goOn(*session, " Kesken jäänyt peli: Testaaja, Korvalan Talli Oy, päivä 2 / 1998"));
+    EXPECT_EQ(menuValues(*session), menu);
 
     // At a key wait.
     session->type("1\r");
@@ -411,6 +417,7 @@ TEST_F(GameTest, AGameCutOffGoesOnFromTheMenuOfItsDay)
     session->waitUntilQuiet();
     session->closeTerminal();
     EXPECT_EQ(session->waitForExit(), 128 + SIGHUP);
+    EXPECT_EQ(keptGames(folder).size(), 1u) << "kept over the file it went on from";
     session = start();
     ASSERT_TRUE(goOn(*session, " Kesken jäänyt peli: Testaaja, Korvalan Talli Oy, päivä 2 / 1998"));
     EXPECT_EQ(menuValues(*session), menu);
