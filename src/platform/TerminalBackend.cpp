@@ -34,6 +34,10 @@ constexpr int hangupStatus = 128 + SIGHUP;
 
 constexpr std::string_view smallTerminalNotice
     = N_("Ikkuna on liian pieni. Suurenna se vähintään 80×25 merkin kokoiseksi, niin peli jatkuu.");
+// Many a window ignores the request to grow (a stock xterm's window operations are off).
+constexpr std::string_view smallWindowHelp = N_("Vedä ikkunaa reunasta tai kulmasta suuremmaksi. "
+                                                "Xtermin saa oikean kokoiseksi heti alussa "
+                                                "komennolla xterm -geometry 80x25.");
 
 bool backendOpen = false;
 
@@ -177,7 +181,8 @@ void TerminalBackend::askToGrow()
     // xterm and the terminals that follow it (VTE's among them) take a size asked of them; a
     // console or a window in a multiplexer cannot, and other types may not speak ANSI at all.
     const char* type = std::getenv("TERM");
-    if (!type || std::string_view(type).substr(0, 5) != "xterm" || !speaksAnsi)
+    inWindow = type && std::string_view(type).substr(0, 5) == "xterm" && speaksAnsi;
+    if (!inWindow)
         return;
     winsize size {};
     if (::ioctl(outputFd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0
@@ -275,13 +280,15 @@ void TerminalBackend::drawNotice()
     werase(stdscr);
     const short pair = depth == ColourDepth::Monochrome ? 0 : colourPair(7, 0);
     wattr_set(stdscr, A_NORMAL, pair, nullptr);
-    int line = 0;
-    for (const std::string& text :
-        wrapWords(std::string(tr(smallTerminalNotice)), std::max(COLS, 1))) {
-        if (line >= LINES)
-            break;
-        mvwaddstr(stdscr, line++, 0, characters.encoded(text).c_str());
+    std::vector<std::string> lines
+        = wrapWords(std::string(tr(smallTerminalNotice)), std::max(COLS, 1));
+    if (inWindow) {
+        lines.emplace_back();
+        for (std::string& text : wrapWords(std::string(tr(smallWindowHelp)), std::max(COLS, 1)))
+            lines.push_back(std::move(text));
     }
+    for (int line = 0; line < LINES && line < static_cast<int>(lines.size()); ++line)
+        mvwaddstr(stdscr, line, 0, characters.encoded(lines[line]).c_str());
     wattr_set(stdscr, A_NORMAL, 0, nullptr);
     curs_set(0);
     wnoutrefresh(stdscr);

@@ -114,6 +114,9 @@ private:
     // Whether the terminal takes ANSI's sequences (its cursor addressing is one of them); the
     // game sends only its entry's, but the viewer and the question of size need ANSI.
     bool speaksAnsi = false;
+    // An xterm-like terminal is a window, which is asked to grow, and which the player can make
+    // larger by hand where it does not.
+    bool inWindow = false;
     ColourDepth depth = ColourDepth::Monochrome;
 
     std::optional<TerminalPainter> painter;

@@ -1,6 +1,8 @@
 #include "GamePlay.h"
 #include "PtySession.h"
 #include "TestFolder.h"
+#include "i18n/Language.h"
+#include "i18n/Translate.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -140,6 +142,9 @@ TEST_F(TerminalKindsTest, ATerminalOneRowShortIsAskedOnceToGrow)
         if (c.request.empty()) {
             ASSERT_TRUE(session->waitForRow(1, notice));
             EXPECT_EQ(sizeRequests(session->transcript()), 0u);
+            // Nor has it a window to drag larger.
+            session->waitUntilQuiet();
+            EXPECT_EQ(session->findRow("Vedä ikkunaa"), 0);
             continue;
         }
         ASSERT_TRUE(session->waitFor([&] {
@@ -158,11 +163,44 @@ TEST_F(TerminalKindsTest, ATerminalOneRowShortIsAskedOnceToGrow)
 
 TEST_F(TerminalKindsTest, ATerminalThatDoesNotGrowShowsTheNotice)
 {
-    auto session = start("xterm-256color", {}, 24, 80);
-    ASSERT_TRUE(session->waitForRow(1, "Ikkuna on liian pieni."));
-    EXPECT_EQ(countOf(session->transcript(), "\x1b[8;25;80t"), 1u);
-    session->resize(25, 80);
-    EXPECT_TRUE(session->waitFor([&] { return !session->rowText(22).empty(); }, 10s));
+    // A window that ignores the request, as a stock xterm does, is to be made larger by hand:
+    // the notice says how, in the game's language.
+    const std::string_view notice
+        = "Ikkuna on liian pieni. Suurenna se vähintään 80×25 merkin kokoiseksi, niin peli jatkuu.";
+    const std::string_view help = "Vedä ikkunaa reunasta tai kulmasta suuremmaksi. Xtermin saa "
+                                  "oikean kokoiseksi heti alussa komennolla xterm -geometry 80x25.";
+    struct Case {
+        std::vector<std::string> arguments;
+        Language language;
+    };
+    const Case cases[] = {
+        { {}, Language::Finnish },
+        { { "--language", "en" }, Language::English },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        setLanguage(c.language);
+        const std::string shownNotice(tr(notice));
+        const std::string shownHelp(tr(help));
+        setLanguage(Language::Finnish);
+        if (c.language == Language::English) {
+            ASSERT_NE(shownHelp, help);
+        }
+
+        auto session = start("xterm-256color", c.arguments, 24, 80);
+        ASSERT_TRUE(session->waitForText(shownNotice.substr(0, 20)));
+        // Each paragraph as the rows show it, its lines joined again.
+        ASSERT_TRUE(session->waitFor([&] {
+            std::string shown;
+            for (int row = 1; row <= session->rows(); ++row)
+                shown += session->rowText(row) + " ";
+            return shown.find(shownNotice + "  " + shownHelp) != std::string::npos;
+        })) << session->transcript();
+        EXPECT_NE(session->findRow("xterm -geometry 80x25"), 0);
+        EXPECT_EQ(countOf(session->transcript(), "\x1b[8;25;80t"), 1u);
+        session->resize(25, 80);
+        EXPECT_TRUE(session->waitFor([&] { return !session->rowText(22).empty(); }, 10s));
+    }
 }
 
 TEST_F(TerminalKindsTest, ATerminalThatIsNotAnsiGetsOnlyWhatItsEntrySays)
