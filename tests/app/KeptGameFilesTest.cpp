@@ -37,15 +37,28 @@ struct Flush {
     bool folder;
 };
 std::vector<Flush> flushes;
+// Run at the flush of a file's text, as a keep stands between writing and renaming.
+std::function<void()> beforeFileFlush;
+// Run before a lock is tried without waiting, as a start stands between opening and claiming.
+std::function<void()> beforeTriedLock;
 
 int recordFlush(int fd, long call)
 {
     struct stat status { };
     if (::fstat(fd, &status) == 0)
         flushes.push_back({ status.st_dev, status.st_ino, S_ISDIR(status.st_mode) });
+    if (beforeFileFlush && !S_ISDIR(status.st_mode))
+        std::exchange(beforeFileFlush, nullptr)();
     return static_cast<int>(::syscall(call, fd));
 }
 } // namespace
+
+extern "C" int flock(int fd, int operation)
+{
+    if (beforeTriedLock && (operation & LOCK_NB) != 0)
+        std::exchange(beforeTriedLock, nullptr)();
+    return static_cast<int>(::syscall(SYS_flock, fd, operation));
+}
 
 extern "C" int fsync(int fd)
 {
@@ -843,4 +856,87 @@ TEST_F(KeptGameFilesTest, AFileSetAsideThatNowReadsComesBack)
     found = findKeptGame(folder);
     ASSERT_TRUE(found.kept.game) << found.kept.problem;
     EXPECT_EQ(found.kept.game->managerName, "Vanhempi");
+}
+
+// Runs `run` as another start would, in a process of its own, and waits for it: what it returns
+// comes back. With `ownProcessIds`, in a process-id namespace of its own, where the game's
+// process id is unknown (another container sharing the player's folder): the lock is all that
+// tells it a game is still being written. Nothing when that cannot be made here.
+std::optional<std::string> asAnotherStart(
+    bool ownProcessIds, const std::function<std::string()>& run)
+{
+    int pipe[2];
+    EXPECT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        if (ownProcessIds && ::unshare(CLONE_NEWPID) != 0)
+            ::_exit(3);
+        const pid_t inside = ownProcessIds ? ::fork() : 0;
+        if (inside > 0) {
+            int status = 0;
+            ::waitpid(inside, &status, 0);
+            ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 5);
+        }
+        const std::string answer = run();
+        const bool sent
+            = ::write(pipe[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
+        ::_exit(sent ? 0 : 4);
+    }
+    ::close(pipe[1]);
+    std::string answer;
+    char buffer[512];
+    for (ssize_t count; (count = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(count));
+    ::close(pipe[0]);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        return std::nullopt;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return answer;
+}
+
+// A start while a game is being kept, between its text and its name, leaves the temporary
+// alone: its lock says so even where the process named in it cannot be seen.
+TEST_F(KeptGameFilesTest, AGameBeingKeptIsLeftToItsKeeper)
+{
+    fs::create_directories(folder);
+    std::optional<std::string> other;
+    beforeFileFlush = [&] {
+        other = asAnotherStart(true, [&] {
+            const FoundKeptGame found = findKeptGame(folder);
+            return found.kept.game ? found.kept.game->managerName : "-";
+        });
+    };
+    std::string failure;
+    const bool kept = keepGame(folder, gameOf("Testaaja", 3), failure);
+    beforeFileFlush = nullptr;
+    if (!other)
+        GTEST_SKIP() << "no process-id namespace here";
+    EXPECT_EQ(*other, "-") << "offered a game still being kept";
+    EXPECT_TRUE(kept) << failure;
+    ASSERT_EQ(names().size(), 1u);
+    EXPECT_TRUE(names()[0].ends_with(".kept")) << names()[0];
+}
+
+// A game that another start took and removed between this start's listing and its claim is
+// not offered again.
+TEST_F(KeptGameFilesTest, AGameRemovedBeforeItIsClaimedIsNotOffered)
+{
+    std::string failure;
+    ASSERT_TRUE(keepGame(folder, gameOf("Testaaja", 3), failure)) << failure;
+    std::optional<std::string> other;
+    beforeTriedLock = [&] {
+        other = asAnotherStart(false, [&] {
+            const FoundKeptGame found = findKeptGame(folder);
+            found.remove(); // its player chose a new game
+            return found.kept.game ? found.kept.game->managerName : "-";
+        });
+    };
+    const FoundKeptGame found = findKeptGame(folder);
+    beforeTriedLock = nullptr;
+    EXPECT_EQ(other, "Testaaja");
+    EXPECT_FALSE(found.kept.game) << "offered by both starts";
+    EXPECT_TRUE(names().empty());
 }

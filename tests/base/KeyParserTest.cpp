@@ -158,6 +158,8 @@ TEST(KeyParser, SwallowsTheRestOfASequenceCutByATimeout)
         { "\x1B_Gi=31;OK\x1B", "\\x", { Key::text(U'x') }, true },
         { "\x1B[?6", "2;22cx", { Key::text(U'x') }, true },
         { "\x1BP1$r0;38:2", "::1:2:3m\x1B\\x", { Key::text(U'x') }, true },
+        { "\x1BP!|7E56", "5445\x1B\\x", { Key::text(U'x') }, true }, // the terminal's unit id
+        { "\x1BP>|XTerm(", "390)\x1B\\x", { Key::text(U'x') }, true }, // its name and version
         // A string begun as no answer is (Alt-P, Alt-], Alt-_ and a key) ends at the wait:
         // what is typed next shows.
         { "\x1BP", "Matti",
