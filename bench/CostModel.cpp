@@ -99,6 +99,38 @@ std::string sgrParameters(const char* name, int colour)
     return sequence.substr(2, sequence.size() - 3);
 }
 
+// The sequences of a capability, each from its ESC on.
+std::vector<std::string_view> escapes(std::string_view text)
+{
+    std::vector<std::string_view> found;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t next = std::min(text.find('\x1b', at + 1), text.size());
+        found.push_back(text.substr(at, next - at));
+        at = next;
+    }
+    return found;
+}
+
+// Of cnorm, the sequences that undo one of civis's: the same but for one character, as
+// ESC [ ? 25 h is to ESC [ ? 25 l. The others set what civis leaves alone.
+int showAgainLength(const char* show, const char* hide)
+{
+    int length = 0;
+    for (const std::string_view piece : escapes(show)) {
+        bool undoes = false;
+        for (const std::string_view hidden : escapes(hide)) {
+            int differing = 0;
+            if (hidden.size() == piece.size())
+                for (std::size_t i = 0; i < piece.size(); ++i)
+                    differing += piece[i] != hidden[i];
+            undoes = undoes || (hidden.size() == piece.size() && differing <= 1);
+        }
+        if (undoes)
+            length += static_cast<int>(piece.size());
+    }
+    return length > 0 ? length : lengthOf(show);
+}
+
 } // namespace
 
 std::optional<Capabilities> readCapabilities(const std::string& term, int fd)
@@ -145,9 +177,12 @@ std::optional<Capabilities> readCapabilities(const std::string& term, int fd)
         }
     caps.home = lengthOf(capability("home"));
     caps.el = lengthOf(capability("el"));
+    caps.el1 = lengthOf(capability("el1"));
     caps.clear = lengthOf(capability("clear"));
     caps.civis = has(capability("civis")) ? lengthOf(capability("civis")) : 0;
     caps.cnorm = has(capability("cnorm")) ? lengthOf(capability("cnorm")) : 0;
+    caps.cnormAgain
+        = caps.civis > 0 ? showAgainLength(capability("cnorm"), capability("civis")) : 0;
     for (int colour = 0; colour < 256; ++colour) {
         caps.foreground[static_cast<std::size_t>(colour)] = sgrParameters("setaf", colour);
         caps.background[static_cast<std::size_t>(colour)] = sgrParameters("setab", colour);
@@ -212,25 +247,39 @@ int colourCost(const Capabilities& caps, std::optional<Look>& pen, Look wanted, 
     }
     if (pen == wanted)
         return 0;
-    const bool reset = !pen || (pen->bold && !wanted.bold) || (pen->dim && !wanted.dim)
-        || (pen->reverse && !wanted.reverse);
-    std::vector<std::string> parts;
-    if (reset)
-        parts.push_back("0");
-    const Look from = reset ? Look {} : *pen;
-    if (wanted.bold && !from.bold)
-        parts.push_back("1");
-    if (wanted.dim && !from.dim)
-        parts.push_back("2");
-    if (wanted.reverse && !from.reverse)
-        parts.push_back("7");
-    if (wanted.foreground >= 0 && wanted.foreground != from.foreground)
-        parts.push_back(caps.foreground[static_cast<std::size_t>(wanted.foreground)]);
-    if (wanted.background >= 0 && wanted.background != from.background)
-        parts.push_back(caps.background[static_cast<std::size_t>(wanted.background)]);
-    int cost = 3 + static_cast<int>(parts.size()) - 1;
-    for (const std::string& part : parts)
-        cost += static_cast<int>(part.size());
+    // The length of ESC [ ... m with `parts` so far, from what they leave of the pen.
+    const auto sequence = [&](std::vector<std::string> parts, const Look& from) {
+        if (wanted.bold && !from.bold)
+            parts.push_back("1");
+        if (wanted.dim && !from.dim)
+            parts.push_back("2");
+        if (wanted.reverse && !from.reverse)
+            parts.push_back("7");
+        if (wanted.foreground >= 0 && wanted.foreground != from.foreground)
+            parts.push_back(caps.foreground[static_cast<std::size_t>(wanted.foreground)]);
+        if (wanted.background >= 0 && wanted.background != from.background)
+            parts.push_back(caps.background[static_cast<std::size_t>(wanted.background)]);
+        int cost = 3 + static_cast<int>(parts.size()) - 1;
+        for (const std::string& part : parts)
+            cost += static_cast<int>(part.size());
+        return cost;
+    };
+    const bool boldOff = pen && ((pen->bold && !wanted.bold) || (pen->dim && !wanted.dim));
+    const bool reverseOff = pen && pen->reverse && !wanted.reverse;
+    int cost = (!pen || boldOff || reverseOff) ? sequence({ "0" }, Look {}) : sequence({}, *pen);
+    if ((boldOff || reverseOff) && caps.depth != ColourDepth::Monochrome) {
+        Look kept = *pen;
+        std::vector<std::string> parts;
+        if (boldOff) {
+            parts.push_back("22");
+            kept.bold = kept.dim = false;
+        }
+        if (reverseOff) {
+            parts.push_back("27");
+            kept.reverse = false;
+        }
+        cost = std::min(cost, sequence(parts, kept));
+    }
     pen = wanted;
     return cost;
 }
@@ -258,6 +307,37 @@ bool printsWithPen(const Shown& cell, const std::optional<Look>& pen)
     return *pen == cell.look;
 }
 
+// Printing the cells of `row` from `from` up to `to` again, as they are shown already.
+int reprintCost(const ModelTerminal& term, const ShownScreen& wanted, int row, int from, int to)
+{
+    int cost = 0;
+    for (int c = from; c < to && cost < unusable; ++c) {
+        const Shown& cell = cellOf(wanted, row, c);
+        cost = printsWithPen(cell, term.pen) && looksSame(cellOf(term.cells, row, c), cell)
+            ? cost + textCost(cell.character)
+            : unusable;
+    }
+    return cost;
+}
+
+// Taking the cursor to `to`: by a move, or by a vertical move (or none) and reprinting the
+// cells on the way there from where the cursor is or from the row's start.
+int reachCost(
+    const Capabilities& caps, const ModelTerminal& term, const ShownScreen& wanted, Position to)
+{
+    int best = moveCost(caps, term.cursor, to);
+    if (!term.cursor || best == 0)
+        return best;
+    const int down = vertical(caps, term.cursor->row, to.row);
+    if (term.cursor->column < to.column)
+        best = std::min(
+            best, down + reprintCost(term, wanted, to.row, term.cursor->column, to.column));
+    best = std::min(best, down + caps.cr + reprintCost(term, wanted, to.row, 1, to.column));
+    if (to.row == term.cursor->row + 1)
+        best = std::min(best, caps.nel + reprintCost(term, wanted, to.row, 1, to.column));
+    return best;
+}
+
 // Draws the cell at `column` where the terminal shows something else.
 int cellCost(
     const Capabilities& caps, ModelTerminal& term, const ShownScreen& wanted, int row, int column)
@@ -265,18 +345,8 @@ int cellCost(
     const Shown& cell = cellOf(wanted, row, column);
     if (looksSame(cellOf(term.cells, row, column), cell))
         return 0;
-    int move = moveCost(caps, term.cursor, { row, column });
-    if (term.cursor && term.cursor->row == row && term.cursor->column < column) {
-        int reprint = 0;
-        for (int gap = term.cursor->column; gap < column && reprint < move; ++gap) {
-            const Shown& between = cellOf(wanted, row, gap);
-            reprint = printsWithPen(between, term.pen) ? reprint + textCost(between.character)
-                                                       : unusable;
-        }
-        move = std::min(move, reprint);
-    }
-    const int cost
-        = move + colourCost(caps, term.pen, cell.look, isBlank(cell)) + textCost(cell.character);
+    const int cost = reachCost(caps, term, wanted, { row, column })
+        + colourCost(caps, term.pen, cell.look, isBlank(cell)) + textCost(cell.character);
     term.cells[static_cast<std::size_t>((row - 1) * screenColumns + column - 1)] = cell;
     term.cursor
         = column < screenColumns ? std::optional(Position { row, column + 1 }) : std::nullopt;
@@ -321,7 +391,7 @@ int rowCost(const Capabilities& caps, ModelTerminal& term, const ShownScreen& wa
     }
     if (eraseFrom <= screenColumns) {
         const Shown& blank = cellOf(wanted, row, eraseFrom);
-        cost += moveCost(caps, term.cursor, { row, eraseFrom })
+        cost += reachCost(caps, term, wanted, { row, eraseFrom })
             + colourCost(caps, term.pen, blank.look, true) + caps.el;
         term.cursor = Position { row, eraseFrom };
         for (int column = eraseFrom; column <= screenColumns; ++column)
@@ -332,32 +402,67 @@ int rowCost(const Capabilities& caps, ModelTerminal& term, const ShownScreen& wa
 
 } // namespace
 
+namespace {
+
+// The row drawn at its cheapest: cell by cell, or with its closing run of blanks erased from any
+// changed cell within it.
+int rowBest(const Capabilities& caps, ModelTerminal& term, const ShownScreen& wanted, int row)
+{
+    // Without bce an erase leaves the terminal's own background, which only monochrome uses.
+    const bool canErase = caps.el < unusable && (caps.bce || caps.depth == ColourDepth::Monochrome);
+    ModelTerminal printed = term;
+    int best = rowCost(caps, printed, wanted, row, screenColumns + 1);
+    ModelTerminal bestTerm = printed;
+    const Shown& last = cellOf(wanted, row, screenColumns);
+    for (int from = screenColumns; canErase && from >= 1 && isBlank(cellOf(wanted, row, from))
+         && cellOf(wanted, row, from).look.background == last.look.background;
+         --from) {
+        if (looksSame(cellOf(term.cells, row, from), cellOf(wanted, row, from)))
+            continue;
+        ModelTerminal erased = term;
+        const int withErase = rowCost(caps, erased, wanted, row, from);
+        if (withErase < best) {
+            best = withErase;
+            bestTerm = erased;
+        }
+    }
+    term = bestTerm;
+    return best;
+}
+
+} // namespace
+
 // Drawing the changes of `screen` over what `term` shows.
 int changeCost(const Capabilities& caps, ModelTerminal& term, const Screen& screen)
 {
     const ShownScreen wanted = shownScreen(screen, caps.depth, caps.dimWithColour);
-    // Without bce an erase leaves the terminal's own background, which only monochrome uses.
-    const bool canErase = caps.el < unusable && (caps.bce || caps.depth == ColourDepth::Monochrome);
+    const bool canEraseToStart
+        = caps.el1 < unusable && (caps.bce || caps.depth == ColourDepth::Monochrome);
     int cost = 0;
     for (int row = 1; row <= screenRows; ++row) {
-        int firstChanged = 0;
-        for (int column = screenColumns; column >= 1; --column)
-            if (!looksSame(cellOf(term.cells, row, column), cellOf(wanted, row, column)))
-                firstChanged = column;
-        if (firstChanged == 0)
+        bool changed = false;
+        for (int column = 1; column <= screenColumns && !changed; ++column)
+            changed = !looksSame(cellOf(term.cells, row, column), cellOf(wanted, row, column));
+        if (!changed)
             continue;
-        ModelTerminal printed = term;
-        int best = rowCost(caps, printed, wanted, row, screenColumns + 1);
-        ModelTerminal bestTerm = printed;
-        // A closing run of blanks may be erased instead, from any changed cell within it.
-        const Shown& last = cellOf(wanted, row, screenColumns);
-        for (int from = screenColumns; canErase && from >= 1 && isBlank(cellOf(wanted, row, from))
-             && cellOf(wanted, row, from).look.background == last.look.background;
-             --from) {
-            if (looksSame(cellOf(term.cells, row, from), cellOf(wanted, row, from)))
+        ModelTerminal bestTerm = term;
+        int best = rowBest(caps, bestTerm, wanted, row);
+        // An opening run of blanks may be erased back to the start from any changed cell in it
+        // (the cursor stays there), and the rest drawn.
+        const Shown& first = cellOf(wanted, row, 1);
+        for (int to = 1; canEraseToStart && to <= screenColumns && isBlank(cellOf(wanted, row, to))
+             && cellOf(wanted, row, to).look.background == first.look.background;
+             ++to) {
+            if (looksSame(cellOf(term.cells, row, to), cellOf(wanted, row, to)))
                 continue;
             ModelTerminal erased = term;
-            const int withErase = rowCost(caps, erased, wanted, row, from);
+            int withErase = reachCost(caps, erased, wanted, { row, to })
+                + colourCost(caps, erased.pen, first.look, true) + caps.el1;
+            erased.cursor = Position { row, to };
+            for (int column = 1; column <= to; ++column)
+                erased.cells[static_cast<std::size_t>((row - 1) * screenColumns + column - 1)]
+                    = first;
+            withErase += rowBest(caps, erased, wanted, row);
             if (withErase < best) {
                 best = withErase;
                 bestTerm = erased;
@@ -367,25 +472,36 @@ int changeCost(const Capabilities& caps, ModelTerminal& term, const Screen& scre
         term = bestTerm;
     }
     if (screen.cursorVisible) {
-        const Position place { screen.cursorRow, std::min(screen.cursorColumn, screenColumns) };
-        cost += moveCost(caps, term.cursor, place);
+        // Past the last column the cursor waits at the next row's start.
+        const Position place = screen.cursorColumn > screenColumns && screen.cursorRow < screenRows
+            ? Position { screen.cursorRow + 1, 1 }
+            : Position { screen.cursorRow, std::min(screen.cursorColumn, screenColumns) };
+        cost += reachCost(caps, term, wanted, place);
         term.cursor = place;
-        if (!term.cursorVisible)
-            cost += caps.cnorm;
-    } else if (term.cursorVisible) {
-        cost += caps.civis;
+    }
+    if (caps.civis > 0 && caps.cnorm > 0) {
+        const bool hide = term.cursorVisible && (!screen.cursorVisible || cost > wanderingDrawing);
+        if (hide)
+            cost += caps.civis;
+        if (screen.cursorVisible && (hide || !term.cursorVisible || !term.cursorSet)) {
+            cost += term.cursorSet ? caps.cnormAgain : caps.cnorm;
+            term.cursorSet = true;
+        }
     }
     term.cursorVisible = screen.cursorVisible;
     return cost;
 }
 
-// Clearing the whole screen in black and drawing all of it anew; the terminal as left.
-int redrawInto(const Capabilities& caps, ModelTerminal& term, const Screen& screen)
+// Clearing the whole screen in the background of `blank` (black if none) and drawing all of it
+// anew; the terminal as left.
+int redrawInto(
+    const Capabilities& caps, ModelTerminal& term, const Screen& screen, std::optional<Look> blank)
 {
-    const TerminalColour black = terminalColour(Colour::LightGrey, Colour::Black, caps.depth);
-    int cost = colourCost(caps, term.pen,
-                   { black.foreground, black.background, false, false, false }, true)
-        + caps.clear;
+    if (!blank) {
+        const TerminalColour black = terminalColour(Colour::LightGrey, Colour::Black, caps.depth);
+        blank = Look { black.foreground, black.background, false, false, false };
+    }
+    int cost = colourCost(caps, term.pen, *blank, true) + caps.clear;
     term.cells.fill(Shown { U' ', *term.pen });
     term.cursor = Position { 1, 1 };
     return cost + changeCost(caps, term, screen);
@@ -398,28 +514,37 @@ int redrawCost(const Capabilities& caps, const ModelTerminal& term, const Screen
 }
 
 // The cheapest drawing of `screen` over what `term` shows, as the model prices it: the changes
-// alone, or (where a clear fills in the current background) all of it on a cleared screen.
+// alone, or (where a clear fills in the current background) all of it on a screen cleared in
+// any of the backgrounds its blanks have.
 int modelCost(const Capabilities& caps, ModelTerminal& term, const Screen& screen)
 {
-    ModelTerminal changed = term;
-    const int changing = changeCost(caps, changed, screen);
-    ModelTerminal cleared = term;
+    ModelTerminal best = term;
+    int cheapest = changeCost(caps, best, screen);
     if ((caps.bce || caps.depth == ColourDepth::Monochrome) && caps.clear < unusable) {
-        if (const int clearing = redrawInto(caps, cleared, screen); clearing < changing) {
-            term = cleared;
-            return clearing;
+        const ShownScreen wanted = shownScreen(screen, caps.depth, caps.dimWithColour);
+        std::vector<int> tried;
+        for (const Shown& cell : wanted) {
+            if (!isBlank(cell)
+                || std::find(tried.begin(), tried.end(), cell.look.background) != tried.end())
+                continue;
+            tried.push_back(cell.look.background);
+            ModelTerminal cleared = term;
+            if (const int clearing = redrawInto(caps, cleared, screen, cell.look);
+                clearing < cheapest) {
+                cheapest = clearing;
+                best = cleared;
+            }
         }
     }
-    term = changed;
-    return changing;
+    term = best;
+    return cheapest;
 }
 
-// What ncurses' clear at start leaves: blanks in white on black of the terminal's first eight.
-ModelTerminal clearedTerminal(const Capabilities& caps)
+// What ncurses' clear at start leaves: blanks in the terminal's own colours.
+ModelTerminal clearedTerminal(const Capabilities&)
 {
     ModelTerminal term;
-    const Look pairZero = caps.depth == ColourDepth::Monochrome ? Look {} : Look { 7, 0 };
-    term.cells.fill(Shown { U' ', pairZero });
+    term.cells.fill(Shown { U' ', Look {} });
     term.cursor = Position { 1, 1 };
     return term;
 }

@@ -11,15 +11,25 @@
 // the type's own terminfo strings. Cursor moves at their cheapest (cup, home, hpa, vpa, cr and
 // the relative moves, or reprinting cells that already show the right thing); one SGR sequence
 // per colour change holding only what changes (a reset when an attribute goes off); an erase
-// to the end of the row for a closing run of blanks where the terminal erases in the current
-// background; and the text itself, where the type can repeat a character (rep) a run of one
-// character as the character and its repeat. Every move of the type counts: with the terminal
-// as the game sets it a newline is a line feed, so cud1 and ind move down whatever they are,
-// ri moves up and nel to the next row's start. Tabs are left out: their stops are the
-// terminal's own business, and a driver may turn them into blanks.
+// to the end of the row for a closing run of blanks, and to its start (el1) for an opening run,
+// where the terminal erases in the current background, and a clear in any background the
+// screen's blanks have; and the text itself, where the type can repeat a character (rep) a run
+// of one character as the character and its repeat. Every move of the type counts, and the
+// reprinting of cells that show right already, after a vertical move too: with the terminal as
+// the game sets it a newline is a line feed, so cud1 and ind move down whatever they are, ri
+// moves up and nel to the next row's start. Where colours are ISO 6429's, bold and dim end by
+// SGR 22 and reverse by 27, whichever of that and a reset is shorter. The cursor is hidden
+// (civis) only for a screen without it and around a drawing of more than `wanderingDrawing`
+// bytes, which a terminal may show in pieces; the first cnorm is sent whole, later ones only
+// the part that undoes civis. Tabs are left out: their stops are the terminal's own business,
+// and a driver may turn them into blanks.
 
 // The price of what the terminal cannot do.
 constexpr int unusable = 1 << 20;
+
+// The longest drawing that reaches a terminal in one piece, so that the cursor is never seen
+// on its way.
+constexpr int wanderingDrawing = 1024;
 
 struct Look {
     int foreground = -1;
@@ -54,9 +64,11 @@ struct Capabilities {
     std::array<int, screenColumns + 1> hpa {}, cuf {}, cub {};
     std::array<int, screenRows + 1> vpa {}, cud {}, cuu {};
     int cuf1 = unusable, cub1 = unusable, cud1 = unusable, cuu1 = unusable;
-    int cr = unusable, home = unusable, el = unusable, clear = unusable, nel = unusable;
+    int cr = unusable, home = unusable, el = unusable, el1 = unusable, clear = unusable,
+        nel = unusable;
     std::array<int, screenColumns + 1> rep {}; // [n]: after a character, making n of it in all
-    int civis = 0, cnorm = 0;
+    int civis = 0, cnorm = 0; // 0: the type has none
+    int cnormAgain = 0; // the part of cnorm that undoes civis
     std::array<std::string, 256> foreground, background; // SGR parameters of each colour
     std::string clearLook; // what the clear leaves: the colours of curses' pair 0
 };
@@ -76,6 +88,7 @@ struct ModelTerminal {
     std::optional<Look> pen; // nothing: not known
     std::optional<Position> cursor;
     bool cursorVisible = true;
+    bool cursorSet = false; // a whole cnorm has been sent
 };
 
 int moveCost(const Capabilities& caps, const std::optional<Position>& from, Position to);
@@ -84,11 +97,13 @@ int colourCost(const Capabilities& caps, std::optional<Look>& pen, Look wanted, 
 int textCost(char32_t character);
 // Drawing the changes of `screen` over what `term` shows; `term` is left as drawn.
 int changeCost(const Capabilities& caps, ModelTerminal& term, const Screen& screen);
-// Clearing the whole screen in black and drawing all of it anew; the terminal as left.
-int redrawInto(const Capabilities& caps, ModelTerminal& term, const Screen& screen);
+// Clearing the whole screen in the background of `blank` (black if none) and drawing all of it
+// anew; the terminal as left.
+int redrawInto(const Capabilities& caps, ModelTerminal& term, const Screen& screen,
+    std::optional<Look> blank = std::nullopt);
 int redrawCost(const Capabilities& caps, const ModelTerminal& term, const Screen& screen);
 // The cheapest drawing of `screen` over what `term` shows, as the model prices it: the changes
 // alone, or (where a clear fills in the current background) all of it on a cleared screen.
 int modelCost(const Capabilities& caps, ModelTerminal& term, const Screen& screen);
-// What ncurses' clear at start leaves: blanks in white on black of the terminal's first eight.
+// What ncurses' clear at start leaves: blanks in the terminal's own colours.
 ModelTerminal clearedTerminal(const Capabilities& caps);

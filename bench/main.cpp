@@ -16,12 +16,13 @@
 #include <sys/resource.h>
 
 // --check-screens: only whether every screen of the stretch comes out right on the emulated
-// terminal of each type, its changes at most 1.05 times the cheapest drawing of them, for the
+// terminal of each type, its changes at most 1.02 times the cheapest drawing of them, for the
 // test pass; exit status 1 if not.
 int checkScreens()
 {
     bool allRight = true;
-    for (const std::string term : { "xterm-256color", "xterm", "linux" }) {
+    for (const std::string term :
+        { "xterm-256color", "xterm", "linux", "screen", "tmux-256color" }) {
         const std::optional<Session> s = measure(term);
         if (!s)
             return 1;
@@ -31,7 +32,7 @@ int checkScreens()
         std::printf("%s: %d of %d screens shown right; the changes %.3f times the cheapest\n",
             term.c_str(), s->checked - s->wrong, s->checked, ratio);
         allRight = allRight && s->wrong == 0 && s->checked > 0 && s->all.model > 0
-            && s->all.sent * 100 <= s->all.model * 105;
+            && s->all.sent * 100 <= s->all.model * 102;
     }
     return allRight ? 0 : 1;
 }
@@ -43,7 +44,8 @@ int main(int argc, char** argv)
     std::printf("Bytes per present, sent by the backend and as the cost model prices the cheapest "
                 "drawing\n(averages; \"worst\" is the most one present sent, beside its model)\n");
     bool allQuit = true;
-    for (const std::string term : { "xterm-256color", "xterm", "linux" }) {
+    for (const std::string term :
+        { "xterm-256color", "xterm", "linux", "screen", "tmux-256color" }) {
         const std::optional<Session> s = measure(term);
         if (!s)
             return 1;

@@ -20,7 +20,8 @@ struct TerminalSequences {
     // [n]: what, sent after a character, makes n of it in all (rep); empty where the type has
     // no such thing.
     std::vector<std::string> repeatLast;
-    std::string clearToEnd, clearScreen;
+    std::string clearToEnd, clearToStart, clearScreen; // el, el1 (the cursor's cell too), clear
+    std::string hideCursor, showCursor; // civis, cnorm
     std::string reset, bold, dim, reverse; // sgr0 and the attributes it can show
     std::vector<std::string> foreground, background; // [colour]
     bool backgroundErase = false; // bce: an erase fills with the current background
@@ -29,28 +30,32 @@ struct TerminalSequences {
 };
 
 // Draws the game's screen on a terminal by sending only what differs from what the terminal
-// shows, at the terminal's cheapest: the pen and the cursor are followed between updates, a
-// colour change is one sequence where the terminal speaks plain SGR, runs of blanks up to the
-// end of a row are erased, and the cursor takes the shortest way, which may be reprinting the
-// cells it passes over.
+// shows, at the terminal's cheapest: the pen, the cursor and its visibility are followed between
+// updates, a colour change is one sequence where the terminal speaks plain SGR, runs of blanks
+// at either end of a row are erased, a screen mostly new is cleared first, and the cursor takes
+// the shortest way, which may be reprinting the cells it passes over.
+//
+// The work is in three rooms: TerminalPainter.cpp paints a whole screen (the clear, the cursor's
+// visibility and its place), TerminalPainterRows.cpp plans each row's runs and erases, and
+// TerminalPainterMoves.cpp prices and sends the cursor's moves and the pen's changes.
 class TerminalPainter {
 public:
     // Characters go out in `characters`.
     TerminalPainter(TerminalSequences sequences, ColourDepth depth, CharacterSet characters = {});
 
-    // The terminal has just been cleared to blanks in `blank` (curses' own white on black);
-    // nothing else about it is known.
+    // The terminal has just been cleared to blanks in `blank` (curses' own colours); nothing
+    // else about it is known, not even whether the cursor shows.
     void cleared(const TerminalColour& blank);
     // The terminal is `rows` by `columns`; the game uses its top left.
     void setSize(int rows, int columns);
 
-    // The bytes that make the terminal show `screen`'s cells, and put the cursor in place if it
-    // is to be seen; nothing when it already shows them. The cursor's visibility is the
-    // caller's.
+    // The bytes that make the terminal show `screen`'s cells, and the cursor where and if it is
+    // to be seen; nothing when it already shows them. The cursor is hidden while the cells are
+    // drawn only where the drawing is too long to reach the terminal in one piece.
     std::string paint(const Screen& screen);
 
-    // The bytes that put the plain pen back before the terminal is given to someone else (curses
-    // itself resets only the colours); the pen is not known afterwards.
+    // The bytes that put the plain pen back and show the cursor before the terminal is given to
+    // someone else (curses itself resets only the colours); the pen is not known afterwards.
     std::string release();
 
     // The screen as text for the terminal's normal scrolling screen, once the game has given it
@@ -88,7 +93,9 @@ private:
         Absolute, // to a column or row by number (hpa, vpa)
         Counted, // n cells or rows in one sequence (cuf, cud, ...)
         OneByOne, // n single steps (cuf1, cud1, ...)
-        CarriageReturn, // back to the first column, and on from there
+        CarriageReturn, // back to the first column, and on from there by a move
+        Reprint, // on along the row by printing the cells on the way again, as they are shown
+        ReturnAndReprint, // back to the first column, and on by printing the cells again
     };
     struct Leg {
         LegWay way = LegWay::None;
@@ -100,7 +107,6 @@ private:
         Address, // to the row and column by number (cup)
         Home, // to the top left
         Relative, // a vertical and a horizontal leg from where it is
-        Reprint, // along the row by printing the cells on the way again, as they are shown
     };
     struct Move {
         MoveWay way = MoveWay::Stay;
@@ -111,6 +117,8 @@ private:
     // Pricing: what each change would cost in bytes, with nothing sent.
     Move cheapestMove(const RowState& state, const Row& wanted, Position to) const;
     Leg fromLeftEdge(int column) const;
+    // Printing the cells from `from` up to `to` again as they are shown, or `never`.
+    int reprintCost(const RowState& state, const Row& wanted, int from, int to) const;
     static Leg cheapestLeg(std::initializer_list<Leg> legs);
     int moveCost(const RowState& state, const Row& wanted, Position to) const;
     int penCost(const std::optional<TerminalColour>& current, const Painted& cell) const;
@@ -120,6 +128,8 @@ private:
     // Where to end the row with an erase of its closing run of blanks (which starts at
     // `tailStart`) so that the row costs least, or 81 where drawing it all costs no more.
     int cheapestEraseStart(RowState state, const Row& wanted, int row, int tailStart) const;
+    // The row drawn at its cheapest from `state`, its closing blanks erased where that pays.
+    void drawRowCheapest(RowState& state, const Row& wanted, int row, std::string& out) const;
 
     // Sending: each appends its bytes to `out` and follows the terminal's state.
     void sendMove(const Move& move, const RowState& state, const Row& wanted, Position to,
@@ -137,13 +147,21 @@ private:
         RowState& state, const Row& wanted, int row, int column, int limit, std::string& out) const;
     void eraseRest(
         RowState& state, const Row& wanted, int row, int eraseFrom, std::string& out) const;
+    // Erases the row from its start to `eraseTo`, the cursor's cell included.
+    void eraseStart(
+        RowState& state, const Row& wanted, int row, int eraseTo, std::string& out) const;
     // Draws the row's changed cells up to `eraseFrom` and erases from there.
     void drawRow(
         RowState& state, const Row& wanted, int row, int eraseFrom, std::string& out) const;
     void drawRows(State& state, const Rows& wanted, std::string& out) const;
     void clearAll(State& state, const TerminalColour& blank, std::string& out) const;
-    bool canErase(const TerminalColour& look) const;
+    // Whether an erase can fill in `look`'s background: to the row's end, or (`toStart`) to its
+    // start.
+    bool canErase(const TerminalColour& look, bool toStart = false) const;
     const TerminalColour& lookOf(const Cell& cell) const;
+    bool rowChanged(const Row& there, const Row& wanted) const;
+    // The cursor's visibility around `drawing`, the bytes that change `screen`'s cells.
+    std::string withCursor(const Screen& screen, std::string drawing);
 
     TerminalSequences sequences;
     ColourDepth depth;
@@ -151,6 +169,10 @@ private:
     bool plainSgr; // every colour and attribute is an ESC [ ... m that combines with others
     std::vector<std::string> foregroundParameters, backgroundParameters;
     std::string boldParameter, dimParameter, reverseParameter;
+    bool sgrEndsAttributes; // SGR 22 ends bold and dim, 27 reverse (a terminal with colours)
+    std::string showCursorAgain; // the part of cnorm that undoes civis; the rest stays set
+    std::optional<bool> cursorShown; // nothing: not known
+    bool cursorSet = false; // the whole cnorm has been sent since the terminal was cleared
     std::array<TerminalColour, colourCount * colourCount> looks;
     State shown;
     TerminalColour outside; // the blanks right of the game's columns

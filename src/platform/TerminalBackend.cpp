@@ -150,6 +150,9 @@ TerminalBackend::TerminalBackend(
 {
     if (has_colors()) {
         start_color();
+        // Curses clears in the terminal's own colours, so that a terminal without bce is cleared
+        // by its clear alone rather than by 2000 blanks, which the painter would then draw over.
+        use_default_colors();
         depth = colourDepthFor(COLORS);
     }
     cbreak();
@@ -268,11 +271,8 @@ void TerminalBackend::send(const std::string& bytes)
 
 void TerminalBackend::draw()
 {
-    if (!shown.cursorVisible)
-        curs_set(0);
+    // The painter shows and hides the cursor itself; curses is never told.
     send(painter->paint(shown));
-    if (shown.cursorVisible)
-        curs_set(1);
 }
 
 void TerminalBackend::drawNotice()
@@ -306,9 +306,11 @@ void TerminalBackend::redraw()
     // Curses clears the terminal (and takes it back after a hand-over); the painter draws on it.
     wnoutrefresh(stdscr);
     doupdate();
-    painter->cleared(depth == ColourDepth::Monochrome
-            ? TerminalColour {}
-            : TerminalColour { COLOR_WHITE, COLOR_BLACK });
+    short foreground = -1, background = -1;
+    if (depth != ColourDepth::Monochrome)
+        pair_content(0, &foreground, &background);
+    painter->cleared(
+        TerminalColour { std::max<int>(foreground, -1), std::max<int>(background, -1) });
     if (hasScreen)
         draw();
 }

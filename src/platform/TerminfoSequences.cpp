@@ -109,6 +109,9 @@ TerminalSequences readSequences(int colours, Newline newlineOutput)
     s.carriageReturn = expanded(capability("cr"));
     s.home = expanded(capability("home"));
     s.clearToEnd = expanded(capability("el"));
+    s.clearToStart = expanded(capability("el1"));
+    s.hideCursor = expanded(capability("civis"));
+    s.showCursor = expanded(capability("cnorm"));
     s.clearScreen = expanded(capability("clear"));
     s.reset = expanded(capability("sgr0"));
     s.bold = expanded(capability("bold"));

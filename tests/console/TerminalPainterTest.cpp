@@ -55,6 +55,10 @@ std::vector<std::pair<char, TerminalColour>> printedLooks(const std::string& byt
                 const int code = codes[i];
                 if (code == 0)
                     pen = {};
+                else if (code == 22)
+                    pen.bold = pen.dim = false;
+                else if (code == 27)
+                    pen.reverse = false;
                 else if (code == 1)
                     pen.bold = true;
                 else if (code == 2)
@@ -130,19 +134,20 @@ TEST(TerminalPainter, EachCharacterGetsItsOwnLook)
 
 // An erase fills with the current background only where the terminal has bce; elsewhere the
 // blanks must be printed, or they would come out in the terminal's own background. On a
-// terminal wider than the game an erase would colour the columns beyond it too.
+// terminal wider than the game an erase to the end of a row (or a clear) would colour the
+// columns beyond it too; one to the start of a row stays within the game.
 TEST(TerminalPainter, ErasesOnlyWhereTheTerminalKeepsTheBackground)
 {
     struct Case {
         std::string what;
         bool backgroundErase;
         int columns;
-        bool erases;
+        bool erasesToEnd, erasesToStart;
     };
     const Case cases[] = {
-        { "bce", true, 80, true },
-        { "no bce", false, 80, false },
-        { "bce, wider than the game", true, 100, false },
+        { "bce", true, 80, true, true },
+        { "no bce", false, 80, false, false },
+        { "bce, wider than the game", true, 100, false, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,11 +156,13 @@ TEST(TerminalPainter, ErasesOnlyWhereTheTerminalKeepsTheBackground)
         painter.cleared(TerminalColour { 7, 0 });
         const std::string first = painter.paint(blueRows("Kurvimestari"));
         const std::string next = painter.paint(blueRows("Kurvi"));
-        const bool erased = first.find("\x1b[K") != std::string::npos
-            || first.find("\x1b[2J") != std::string::npos;
-        EXPECT_EQ(erased, c.erases);
-        EXPECT_EQ(next.find("\x1b[K") != std::string::npos, c.erases) << next;
-        if (!c.erases) {
+        const auto has = [](const std::string& bytes, const char* sequence) {
+            return bytes.find(sequence) != std::string::npos;
+        };
+        EXPECT_EQ(has(first, "\x1b[K") || has(first, "\x1b[2J"), c.erasesToEnd) << first;
+        EXPECT_EQ(has(first, "\x1b[1K"), c.erasesToStart && !c.erasesToEnd) << first;
+        EXPECT_EQ(has(next, "\x1b[K"), c.erasesToEnd) << next;
+        if (!c.erasesToEnd && !c.erasesToStart) {
             // Every blank of the first screen is printed, and the seven taken back.
             EXPECT_GE(first.size(), static_cast<std::size_t>(screenRows * screenColumns));
             EXPECT_NE(next.find("       "), std::string::npos) << next;

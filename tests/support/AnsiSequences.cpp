@@ -28,6 +28,9 @@ TerminalSequences ansiSequences(int colours, bool backgroundErase)
     s.carriageReturn = "\r";
     s.home = "\x1b[H";
     s.clearToEnd = "\x1b[K";
+    s.clearToStart = "\x1b[1K";
+    s.hideCursor = "\x1b[?25l";
+    s.showCursor = "\x1b[?12l\x1b[?25h";
     s.clearScreen = "\x1b[H\x1b[2J";
     s.reset = "\x1b(B\x1b[m";
     s.bold = "\x1b[1m";
