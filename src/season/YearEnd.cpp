@@ -181,8 +181,8 @@ void showDecemberNewspaper(
     console.waitKey();
 
     console.printLine(tr("Kaikkien tallejen pisteet nollataan."));
-    const std::string_view team
-        = drawFrom(random, std::span(rivalTeams).first<managerChangeTeamCount>()).managerChangeName;
+    const std::string_view team = trContext("team",
+        drawFrom(random, std::span(rivalTeams).first<managerChangeTeamCount>()).managerChangeName);
     console.printLines(tr("{team} hankkii uuden managerin.\n"
                           "Entinen {team}:n manageri oli liian ahne.",
         { { "team", team } }));
@@ -220,7 +220,7 @@ std::vector<RankedTeam> rankedTeams(const GameState& state)
     for (std::size_t rival = 0; rival < rivalTeams.size(); ++rival) {
         if (rival == playerListPlace)
             ranking.push_back({ { state.teamName, roundedPoints(state.points) }, true });
-        ranking.push_back({ { std::string(rivalTeams[rival].rankingName),
+        ranking.push_back({ { std::string(trContext("team", rivalTeams[rival].rankingName)),
                                 roundedPoints(state.rivalPoints[rival]) },
             false });
     }

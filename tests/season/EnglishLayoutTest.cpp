@@ -241,3 +241,31 @@ TEST(SeasonInEnglish, TextsAtFixedColumnsKeepToTheirRoom)
         }
     }
 }
+
+// The year's ranking and the December paper's manager change call each rival by its one English
+// name, the standings', not by the spellings the Finnish screens keep.
+TEST(SeasonInEnglish, TheYearEndCallsEachTeamByItsOneName)
+{
+    LanguageScope english(Language::English);
+    GameState state = stateWithLongestNames();
+    state.invoicesReceived = 48;
+    RecordingBackend backend;
+    Console console { backend };
+    backend.pressKeys("     ");
+    ScriptedRandom random { 5 }; // QWertylän Mestarit RY changes its manager.
+    yearEnd(console, state, random);
+    std::string shown;
+    for (const Screen& screen : backend.shown)
+        for (int row = 1; row <= screenRows; ++row)
+            shown += screen.rowText(row) + "\n";
+    for (const std::string_view name : { "Qwertylän Mestarit RY", "POWER Turbins",
+             "N.A.T.O. Special TEAM", "Vazu Nummelan TEAM", "Routapuro's Special TEAM" }) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(shown.find(name), std::string::npos);
+    }
+    for (const std::string_view spelling : { "QWertylän", "Power Turbins", "N.A.T.O. Special Team",
+             "Vazu Nummelan Team", "Routapuro's Special Team" }) {
+        SCOPED_TRACE(spelling);
+        EXPECT_EQ(shown.find(spelling), std::string::npos);
+    }
+}
