@@ -141,6 +141,8 @@ std::optional<Capabilities> readCapabilities(const std::string& term, int fd)
     Capabilities caps;
     caps.depth = colourDepthFor(std::max(tigetnum(const_cast<char*>("colors")), 0));
     caps.bce = tigetflag(const_cast<char*>("bce")) > 0;
+    caps.wrapsLate
+        = tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) > 0;
     // Dim with colours, where the type cannot show it, is left out.
     caps.dimWithColour = !(caps.depth != ColourDepth::Monochrome
         && tigetnum(const_cast<char*>("ncv")) > 0 && (tigetnum(const_cast<char*>("ncv")) & 16));
@@ -179,6 +181,8 @@ std::optional<Capabilities> readCapabilities(const std::string& term, int fd)
     caps.el = lengthOf(capability("el"));
     caps.el1 = lengthOf(capability("el1"));
     caps.clear = lengthOf(capability("clear"));
+    if (has(capability("clear")))
+        caps.clearText = capability("clear");
     caps.civis = has(capability("civis")) ? lengthOf(capability("civis")) : 0;
     caps.cnorm = has(capability("cnorm")) ? lengthOf(capability("cnorm")) : 0;
     caps.cnormAgain
@@ -228,7 +232,7 @@ int moveCost(const Capabilities& caps, const std::optional<Position>& from, Posi
     int best = caps.cup[static_cast<std::size_t>((to.row - 1) * screenColumns + to.column - 1)];
     if (to == Position { 1, 1 })
         best = std::min(best, caps.home);
-    if (from)
+    if (from && from->column > 0)
         best = std::min(
             best, vertical(caps, from->row, to.row) + horizontal(caps, from->column, to.column));
     if (from && to.row == from->row + 1 && to.column == 1)
@@ -325,6 +329,15 @@ int reprintCost(const ModelTerminal& term, const ShownScreen& wanted, int row, i
 int reachCost(
     const Capabilities& caps, const ModelTerminal& term, const ShownScreen& wanted, Position to)
 {
+    if (term.cursor && term.cursor->column == 0) {
+        int best = moveCost(caps, std::nullopt, to);
+        if (caps.wrapsLate && term.cursor->row < screenRows) {
+            ModelTerminal wrapped = term;
+            wrapped.cursor = Position { term.cursor->row + 1, 1 };
+            best = std::min(best, caps.cr + caps.cud1 + reachCost(caps, wrapped, wanted, to));
+        }
+        return best;
+    }
     int best = moveCost(caps, term.cursor, to);
     if (!term.cursor || best == 0)
         return best;
@@ -348,8 +361,7 @@ int cellCost(
     const int cost = reachCost(caps, term, wanted, { row, column })
         + colourCost(caps, term.pen, cell.look, isBlank(cell)) + textCost(cell.character);
     term.cells[static_cast<std::size_t>((row - 1) * screenColumns + column - 1)] = cell;
-    term.cursor
-        = column < screenColumns ? std::optional(Position { row, column + 1 }) : std::nullopt;
+    term.cursor = Position { row, column < screenColumns ? column + 1 : 0 };
     return cost;
 }
 
@@ -379,8 +391,7 @@ int rowCost(const Capabilities& caps, ModelTerminal& term, const ShownScreen& wa
         if (withRepeat < oneByOne) {
             for (int c = column + 1; c <= last; ++c)
                 repeated.cells[static_cast<std::size_t>((row - 1) * screenColumns + c - 1)] = cell;
-            repeated.cursor
-                = last < screenColumns ? std::optional(Position { row, last + 1 }) : std::nullopt;
+            repeated.cursor = Position { row, last < screenColumns ? last + 1 : 0 };
             term = repeated;
             cost += withRepeat;
         } else {

@@ -59,6 +59,7 @@ ShownScreen shownScreen(const Screen& screen, ColourDepth depth, bool dim);
 struct Capabilities {
     ColourDepth depth = ColourDepth::Monochrome;
     bool bce = false;
+    bool wrapsLate = false; // am and xenl: after the last column the cursor waits to wrap
     bool dimWithColour = true;
     std::array<int, screenRows * screenColumns> cup {};
     std::array<int, screenColumns + 1> hpa {}, cuf {}, cub {};
@@ -70,13 +71,14 @@ struct Capabilities {
     int civis = 0, cnorm = 0; // 0: the type has none
     int cnormAgain = 0; // the part of cnorm that undoes civis
     std::array<std::string, 256> foreground, background; // SGR parameters of each colour
-    std::string clearLook; // what the clear leaves: the colours of curses' pair 0
+    std::string clearText; // the clear itself, to be found among what start-up sends
 };
 
 // The prices on terminal type `term`, whose terminfo entry is read for `fd`; nothing if the
 // type is unknown.
 std::optional<Capabilities> readCapabilities(const std::string& term, int fd);
 
+// Column 0: at the end of `row`, waiting to wrap.
 struct Position {
     int row, column;
     bool operator==(const Position&) const = default;

@@ -63,7 +63,12 @@ public:
         emulated = vterm_obtain_screen(emulator);
         vterm_screen_enable_altscreen(emulated, 1);
         vterm_screen_reset(emulated, 1);
-        emulate(wire.takeAll()); // what opening the terminal sent
+        const std::string opening = wire.takeAll(); // what opening the terminal sent
+        emulate(opening);
+        const std::size_t clearAt
+            = caps.clearText.empty() ? std::string::npos : opening.find(caps.clearText);
+        modes = static_cast<long>(clearAt == std::string::npos ? opening.size() : clearAt);
+        startDrawing = static_cast<long>(opening.size()) - modes;
     }
     ~MeasuringBackend() override { vterm_free(emulator); }
 
@@ -89,9 +94,10 @@ public:
                     ++cells;
                     changedCell = { r, c };
                 }
-        if (!hasLast)
+        if (!hasLast) {
             first.add(bytes, modelled, redrawn);
-        else if (screen == last)
+            firstWithStart.add(startDrawing + bytes, caps.clear + modelled, caps.clear + redrawn);
+        } else if (screen == last)
             unchanged.add(bytes, modelled, redrawn);
         else {
             all.add(bytes, modelled, redrawn);
@@ -137,7 +143,8 @@ public:
 
     bool showPicture(std::string_view, std::chrono::seconds) override { return false; }
 
-    Tally first, all, oneCell, larger, cursorOnly, unchanged, typed, newScreen;
+    Tally first, all, oneCell, larger, cursorOnly, unchanged, typed, newScreen, firstWithStart;
+    long modes = 0;
     int menuAnswers = 0;
     int checked = 0;
     int wrong = 0;
@@ -234,6 +241,7 @@ private:
     int attempt = 0;
     std::vector<Key> keys;
     bool released = false; // the next key is typed
+    long startDrawing = 0; // what start-up sent from its clear on
 };
 
 } // namespace
@@ -302,6 +310,8 @@ std::optional<Session> measure(const std::string& term)
             session.unchanged = measured.unchanged;
             session.typed = measured.typed;
             session.newScreen = measured.newScreen;
+            session.firstWithStart = measured.firstWithStart;
+            session.modes = measured.modes;
             session.menuAnswers = measured.menuAnswers;
             session.checked = measured.checked;
             session.wrong = measured.wrong;

@@ -32,6 +32,10 @@ struct Tally {
 struct Session {
     std::string term;
     Tally first, all, oneCell, larger, cursorOnly, unchanged, typed, newScreen;
+    // The first screen with what start-up sent after the terminal's modes (from its clear on),
+    // against the clear and the cheapest drawing; and the modes, left out of both.
+    Tally firstWithStart;
+    long modes = 0;
     int menuAnswers = 0, raceRounds = 0, invoices = 0, news = 0;
     int checked = 0, wrong = 0;
     bool quit = false;

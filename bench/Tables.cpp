@@ -41,4 +41,6 @@ void printSessionTable(const Session& s)
     printRow("  newspaper to menu", s.newScreen);
     printRow("unchanged screen", s.unchanged);
     printRow("first screen", s.first);
+    printRow("  with start-up's", s.firstWithStart);
+    std::printf("  (the terminal's modes before start-up's clear, left out: %ld bytes)\n", s.modes);
 }

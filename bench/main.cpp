@@ -16,23 +16,30 @@
 #include <sys/resource.h>
 
 // --check-screens: only whether every screen of the stretch comes out right on the emulated
-// terminal of each type, its changes at most 1.02 times the cheapest drawing of them, for the
-// test pass; exit status 1 if not.
+// terminal of each type, its changes and the new screen at most 1.02 times the cheapest drawing
+// of them and the first screen (with start-up's clear) at most 1.2 times, for the test pass;
+// exit status 1 if not.
 int checkScreens()
 {
     bool allRight = true;
+    const auto within = [](const Tally& tally, long percent) {
+        return tally.model > 0 && tally.sent * 100 <= tally.model * percent;
+    };
+    const auto ratio = [](const Tally& tally) {
+        return tally.model > 0 ? static_cast<double>(tally.sent) / static_cast<double>(tally.model)
+                               : 0.0;
+    };
     for (const std::string term :
         { "xterm-256color", "xterm", "linux", "screen", "tmux-256color" }) {
         const std::optional<Session> s = measure(term);
         if (!s)
             return 1;
-        const double ratio = s->all.model > 0
-            ? static_cast<double>(s->all.sent) / static_cast<double>(s->all.model)
-            : 0.0;
-        std::printf("%s: %d of %d screens shown right; the changes %.3f times the cheapest\n",
-            term.c_str(), s->checked - s->wrong, s->checked, ratio);
-        allRight = allRight && s->wrong == 0 && s->checked > 0 && s->all.model > 0
-            && s->all.sent * 100 <= s->all.model * 102;
+        std::printf("%s: %d of %d screens shown right; the changes %.3f times the cheapest, the "
+                    "new screen %.3f, the first %.3f\n",
+            term.c_str(), s->checked - s->wrong, s->checked, ratio(s->all), ratio(s->newScreen),
+            ratio(s->firstWithStart));
+        allRight = allRight && s->wrong == 0 && s->checked > 0 && within(s->all, 102)
+            && within(s->newScreen, 102) && within(s->firstWithStart, 120);
     }
     return allRight ? 0 : 1;
 }

@@ -69,6 +69,7 @@ private:
         char32_t character = 0; // 0: not known
         TerminalColour look;
     };
+    // Column 0: at the end of `row`, waiting to wrap (am with xenl).
     struct Position {
         int row, column;
         bool operator==(const Position&) const = default;
@@ -112,6 +113,7 @@ private:
         MoveWay way = MoveWay::Stay;
         Leg vertical, horizontal;
         int cost = 0; // the bytes it sends
+        bool wrapFirst = false; // from the end of a row, a carriage return and a line feed first
     };
 
     // Pricing: what each change would cost in bytes, with nothing sent.
@@ -140,6 +142,8 @@ private:
     void sendPen(
         std::optional<TerminalColour>& current, const Painted& cell, std::string& out) const;
     bool needsDrawing(const RowState& state, const Row& wanted, int row, int column) const;
+    // Where the cursor is once a character has gone to `column`.
+    std::optional<Position> after(int row, int column) const;
     void drawCell(RowState& state, const Row& wanted, int row, int column, std::string& out) const;
     // Draws the cell at `column`, and with it, where the terminal's repeat makes that cheaper,
     // the cells after it before `limit` that show the same; returns the last column drawn.

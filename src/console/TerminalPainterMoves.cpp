@@ -142,6 +142,22 @@ TerminalPainter::Move TerminalPainter::cheapestMove(
         best = { MoveWay::Home, {}, {}, lengthOf(sequences.home) };
     if (!state.cursor)
         return best;
+    if (state.cursor->column == 0) {
+        // Waiting to wrap, the cursor is taken to the next row's start by a carriage return and
+        // a line feed whichever way the type wraps, and moves on from there.
+        if (state.cursor->row >= terminalRows || sequences.down1 != "\n"
+            || sequences.carriageReturn.empty())
+            return best;
+        RowState wrapped = state;
+        wrapped.cursor = Position { state.cursor->row + 1, 1 };
+        Move onward = cheapestMove(wrapped, wanted, to);
+        onward.cost += lengthOf(sequences.carriageReturn) + 1;
+        if (onward.cost < best.cost) {
+            best = onward;
+            best.wrapFirst = true;
+        }
+        return best;
+    }
 
     const Position from = *state.cursor;
     const int rows = std::abs(to.row - from.row);
@@ -192,6 +208,15 @@ TerminalPainter::Leg TerminalPainter::fromLeftEdge(int column) const
 void TerminalPainter::sendMove(
     const Move& move, const RowState& state, const Row& wanted, Position to, std::string& out) const
 {
+    if (move.wrapFirst) {
+        out += sequences.carriageReturn + sequences.down1;
+        RowState wrapped = state;
+        wrapped.cursor = Position { state.cursor->row + 1, 1 };
+        Move onward = move;
+        onward.wrapFirst = false;
+        sendMove(onward, wrapped, wanted, to, out);
+        return;
+    }
     const Position from = state.cursor.value_or(Position { 0, 0 });
     const auto reprint = [&](int start) {
         for (int c = start; c < to.column; ++c)

@@ -20,6 +20,18 @@ bool TerminalPainter::needsDrawing(
     return !same && !wouldScroll;
 }
 
+std::optional<TerminalPainter::Position> TerminalPainter::after(int row, int column) const
+{
+    if (column < terminalColumns)
+        return Position { row, column + 1 };
+    // At the terminal's last column the cursor stays, wraps at once or waits to wrap.
+    if (!sequences.autoMargins)
+        return Position { row, column };
+    if (!sequences.wrapGlitch)
+        return row < terminalRows ? std::optional(Position { row + 1, 1 }) : std::nullopt;
+    return Position { row, 0 };
+}
+
 void TerminalPainter::drawCell(
     RowState& state, const Row& wanted, int row, int column, std::string& out) const
 {
@@ -31,9 +43,7 @@ void TerminalPainter::drawCell(
     there = Painted { cell.character, *state.pen };
     if (!isBlank(cell.character, cell.look))
         there.look = cell.look;
-    // At the terminal's last column the cursor waits to wrap, differently on each type.
-    state.cursor
-        = column < terminalColumns ? std::optional(Position { row, column + 1 }) : std::nullopt;
+    state.cursor = after(row, column);
 }
 
 int TerminalPainter::drawRun(
@@ -80,8 +90,7 @@ int TerminalPainter::drawRun(
     const Painted drawn = repeated.cells[static_cast<std::size_t>(column - 1)];
     for (int c = column + 1; c <= last; ++c)
         repeated.cells[static_cast<std::size_t>(c - 1)] = drawn;
-    repeated.cursor
-        = last < terminalColumns ? std::optional(Position { row, last + 1 }) : std::nullopt;
+    repeated.cursor = after(row, last);
     state = repeated;
     out += withRepeat;
     return last;
