@@ -21,7 +21,8 @@
 
 namespace {
 
-// The Finnish help; its last line tells an English reader how to get the English one.
+// The Finnish help; its last line tells an English reader how to get the English one. The
+// languages are those the build found catalogues for.
 constexpr std::string_view usage
     = N_("Käyttö: kurvimestari [-l KIELI] [--seed N | -s [all] | --help | --version]\n"
          "\n"
@@ -33,8 +34,8 @@ constexpr std::string_view usage
          "seuraavalla kerralla. Jokainen loppuun asti pelattu peli (lopetettu q:lla\n"
          "tai potkuihin päättynyt) kirjataan samaan kansioon kunniagalleriaan.\n"
          "\n"
-         "  -l, --language KIELI  pelin kieli: fi (suomi, oletus) tai en (englanti);\n"
-         "                        myös ympäristömuuttujasta KURVIMESTARI_LANGUAGE\n"
+         "  -l, --language KIELI  pelin kieli, oletuksena fi; myös ympäristömuuttujasta\n"
+         "                        KURVIMESTARI_LANGUAGE. Kielet: {languages}\n"
          "  --seed N              arvo pelin sattuma luvusta N (0-18446744073709551615)\n"
          "                        kellon sijaan: sama N ja samat näppäimet pelaavat\n"
          "                        saman pelin uudelleen\n"
@@ -123,9 +124,23 @@ std::optional<Language> chooseLanguage(const std::vector<Option>& options, std::
         return Language::Finnish;
     const std::optional<Language> language = parseLanguage(*asked);
     if (!language)
-        failure = std::string(source) + " takes one of " + languageNames() + " (" + languageList()
-            + "), not \"" + std::string(*asked) + "\"";
+        failure = std::string(source) + " takes one of " + languageList() + ", not \""
+            + std::string(*asked) + "\"";
     return language;
+}
+
+// Whether --language was given without a value and nothing else named a language: the game
+// cannot know which language the player reads.
+bool languageLeftUnnamed(const std::vector<Option>& options)
+{
+    bool unnamed = false;
+    for (const Option& option : options)
+        if (option.name == "--language") {
+            if (option.value)
+                return false;
+            unnamed = true;
+        }
+    return unnamed && !std::getenv("KURVIMESTARI_LANGUAGE");
 }
 
 // Reads the options, or says in `failure` what is wrong with them, in the game's language.
@@ -210,11 +225,22 @@ int main(int argc, char** argv)
     setLanguage(*language);
     const std::optional<Arguments> arguments = parseArguments(options, refused);
     if (!arguments) {
+        // With the language asked for but not named, the one line says it in every language.
+        if (languageLeftUnnamed(options)) {
+            for (const Language other : languages())
+                if (other != *language) {
+                    setLanguage(other);
+                    std::string again;
+                    parseArguments(options, again);
+                    refused += " / " + again;
+                }
+            setLanguage(*language);
+        }
         std::fprintf(stderr, "kurvimestari: %s\n", refused.c_str());
         return 2;
     }
     if (arguments->help) {
-        const std::string_view text = tr(usage);
+        const std::string text = tr(usage, { { "languages", languageList() } });
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     }

@@ -25,11 +25,8 @@ std::vector<Language> languages();
 // in an address; nothing for anything else.
 std::optional<Language> parseLanguage(std::string_view name);
 
-// The values parseLanguage takes, as a player reads them in a message: "fi, en".
-std::string languageNames();
-
-// Each language with its name in itself, as a player chooses from them: "fi: suomi, en:
-// English".
+// Each language with its name in itself, as a player chooses from them: "fi (suomi), en
+// (English)".
 std::string languageList();
 
 // Chooses the language of every text from now on. Called once at start, before anything is

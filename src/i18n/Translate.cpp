@@ -58,21 +58,13 @@ std::optional<Language> parseLanguage(std::string_view name)
     return std::nullopt;
 }
 
-std::string languageNames()
-{
-    std::string names;
-    for (const Language language : languages())
-        names.append(names.empty() ? "" : ", ").append(language.code);
-    return names;
-}
-
 std::string languageList()
 {
     std::string list;
     for (const Language language : languages()) {
         const Catalogue* catalogue = findCatalogue(language.code);
-        list.append(list.empty() ? "" : ", ").append(language.code).append(": ");
-        list.append(catalogue ? catalogue->name : "suomi");
+        list.append(list.empty() ? "" : ", ").append(language.code).append(" (");
+        list.append(catalogue ? catalogue->name : "suomi").append(")");
     }
     return list;
 }
