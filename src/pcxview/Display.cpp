@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
+#include <memory>
+#include <optional>
 #include <poll.h>
 #include <string_view>
 #include <sys/ioctl.h>
@@ -281,20 +283,112 @@ Drawing findDrawing(PictureSetting setting)
     return { graphics, answers.anyColour, !answers.attributes, keyPressed };
 }
 
+namespace {
+
+// Gives back what libchafa made, each by its own call.
+struct ChafaFree {
+    void operator()(ChafaTermInfo* info) const { chafa_term_info_unref(info); }
+    void operator()(ChafaSymbolMap* symbols) const { chafa_symbol_map_unref(symbols); }
+    void operator()(ChafaCanvasConfig* config) const { chafa_canvas_config_unref(config); }
+    void operator()(ChafaCanvas* canvas) const { chafa_canvas_unref(canvas); }
+    void operator()(GString* text) const { g_string_free(text, TRUE); }
+};
+template <typename T> using Chafa = std::unique_ptr<T, ChafaFree>;
+
+// What libchafa knows of the terminal by its name, with what it answered for.
+Chafa<ChafaTermInfo> terminalInfo(const Drawing& drawing)
+{
+    Chafa<ChafaTermInfo> info { chafa_term_db_detect(chafa_term_db_get_default(), environ) };
+    // The name may not tell of the pixels or colours that the terminal answered for.
+    const Chafa<ChafaTermInfo> fallback { chafa_term_db_get_fallback_info(
+        chafa_term_db_get_default()) };
+    if (drawing.graphics != Graphics::Symbols || drawing.anyColour)
+        chafa_term_info_supplement(info.get(), fallback.get());
+    return info;
+}
+
+// The symbols to draw with, as the terminal shows them: whole, half, quarter and eighth blocks
+// only, as thin box-drawing strokes make surfaces look dusty (compared side by side at 80x25,
+// docs/pictures/README.md).
+Chafa<ChafaSymbolMap> symbolMap()
+{
+    Chafa<ChafaSymbolMap> symbols { chafa_symbol_map_new() };
+    switch (chooseSymbols(Surroundings::ofThisProcess(), utf8Terminal())) {
+    case SymbolSet::Blocks:
+        chafa_symbol_map_add_by_tags(
+            symbols.get(), ChafaSymbolTags(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
+        break;
+    case SymbolSet::ConsoleBlocks:
+        chafa_symbol_map_add_by_tags(symbols.get(), CHAFA_SYMBOL_TAG_SPACE);
+        chafa_symbol_map_add_by_range(symbols.get(), 0x2588, 0x2588); // full block
+        chafa_symbol_map_add_by_range(symbols.get(), 0x2591, 0x2592); // light and medium shade
+        break;
+    case SymbolSet::Letters:
+        chafa_symbol_map_add_by_tags(symbols.get(), CHAFA_SYMBOL_TAG_ASCII);
+        break;
+    }
+    return symbols;
+}
+
+// How the picture is drawn on `columns` by `rows` cells: each cell's colours by the median,
+// which keeps edges and lettering sharp; no dithering, which turns smooth skies into noise;
+// nearest colours judged by eye (DIN99d) among 240 or more, but plainly (RGB) among 16 or 8,
+// where DIN99d turns a brown road red.
+Chafa<ChafaCanvasConfig> canvasConfig(ChafaCanvasMode colours, Graphics graphics, int columns,
+    int rows, const TerminalSize& size, ChafaSymbolMap* symbols)
+{
+    const bool fewColours = colours == CHAFA_CANVAS_MODE_INDEXED_16
+        || colours == CHAFA_CANVAS_MODE_INDEXED_8 || colours == CHAFA_CANVAS_MODE_FGBG;
+    Chafa<ChafaCanvasConfig> config { chafa_canvas_config_new() };
+    chafa_canvas_config_set_canvas_mode(config.get(), colours);
+    chafa_canvas_config_set_pixel_mode(config.get(), pixelMode(graphics));
+    chafa_canvas_config_set_geometry(config.get(), columns, rows);
+    chafa_canvas_config_set_cell_geometry(config.get(), size.cellWidth, size.cellHeight);
+    chafa_canvas_config_set_symbol_map(config.get(), symbols);
+    chafa_canvas_config_set_color_extractor(config.get(), CHAFA_COLOR_EXTRACTOR_MEDIAN);
+    chafa_canvas_config_set_color_space(
+        config.get(), fewColours ? CHAFA_COLOR_SPACE_RGB : CHAFA_COLOR_SPACE_DIN99D);
+    chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
+    chafa_canvas_config_set_work_factor(config.get(), 1.0f); // the best fit; 80x25 cells are quick
+    return config;
+}
+
+// The bytes that clear the screen and put the `printed` picture with its top left corner at
+// `top`, `left`.
+std::string placedPicture(std::string_view printed, Graphics graphics, int top, int left)
+{
+    std::string out;
+    if (shownGraphics == Graphics::Kitty)
+        out += kittyDeleteAll;
+    // The margins the picture leaves are black, as the game's screens are, whatever the
+    // terminal's own background.
+    out += "\x1b[0;40m\x1b[2J";
+    // Symbols come as rows ended by line feeds; each row is placed on its own so that the
+    // picture can be centred. Pixels come as one sequence, drawn from the cursor.
+    if (graphics != Graphics::Symbols) {
+        out += moveTo(top, left);
+        out += printed;
+    }
+    for (int row = top; graphics == Graphics::Symbols && !printed.empty(); ++row) {
+        const std::size_t end = printed.find('\n');
+        out += moveTo(row, left);
+        out += printed.substr(0, end);
+        printed.remove_prefix(end == std::string_view::npos ? printed.size() : end + 1);
+    }
+    out += "\x1b[0m";
+    return out;
+}
+
+} // namespace
+
 void drawPicture(const Picture& picture, const Drawing& drawing)
 {
     const Graphics graphics = drawing.graphics;
     const TerminalSize size = terminalSize();
-
-    ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
-    // The name may not tell of the pixels or colours that the terminal answered for.
-    ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
-    if (graphics != Graphics::Symbols || drawing.anyColour)
-        chafa_term_info_supplement(info, fallback);
-    chafa_term_info_unref(fallback);
+    const Chafa<ChafaTermInfo> info = terminalInfo(drawing);
     // Pixels carry their own palette; the terminal's text colours matter only for symbols.
     const ChafaCanvasMode colours = graphics == Graphics::Symbols
-        ? symbolColours(info, drawing.anyColour)
+        ? symbolColours(info.get(), drawing.anyColour)
         : CHAFA_CANVAS_MODE_TRUECOLOR;
 
     // The bottom row stays free so that a picture in pixels never scrolls the screen.
@@ -304,76 +398,18 @@ void drawPicture(const Picture& picture, const Drawing& drawing)
     chafa_calc_canvas_geometry(
         picture.width, picture.height, &columns, &rows, fontRatio, TRUE, FALSE);
 
-    // Symbols as compared side by side at 80x25 (docs/pictures/README.md): whole, half, quarter
-    // and eighth blocks only, as thin box-drawing strokes make surfaces look dusty; each cell's
-    // colours by the median, which keeps edges and lettering sharp; no dithering, which turns
-    // smooth skies into noise; nearest colours judged by eye (DIN99d) among 240 or more, but
-    // plainly (RGB) among 16 or 8, where DIN99d turns a brown road red.
-    ChafaSymbolMap* symbols = chafa_symbol_map_new();
-    switch (chooseSymbols(Surroundings::ofThisProcess(), utf8Terminal())) {
-    case SymbolSet::Blocks:
-        chafa_symbol_map_add_by_tags(
-            symbols, ChafaSymbolTags(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
-        break;
-    case SymbolSet::ConsoleBlocks:
-        chafa_symbol_map_add_by_tags(symbols, CHAFA_SYMBOL_TAG_SPACE);
-        chafa_symbol_map_add_by_range(symbols, 0x2588, 0x2588); // full block
-        chafa_symbol_map_add_by_range(symbols, 0x2591, 0x2592); // light and medium shade
-        break;
-    case SymbolSet::Letters:
-        chafa_symbol_map_add_by_tags(symbols, CHAFA_SYMBOL_TAG_ASCII);
-        break;
-    }
-    const bool fewColours = colours == CHAFA_CANVAS_MODE_INDEXED_16
-        || colours == CHAFA_CANVAS_MODE_INDEXED_8 || colours == CHAFA_CANVAS_MODE_FGBG;
-    ChafaCanvasConfig* config = chafa_canvas_config_new();
-    chafa_canvas_config_set_canvas_mode(config, colours);
-    chafa_canvas_config_set_pixel_mode(config, pixelMode(graphics));
-    chafa_canvas_config_set_geometry(config, columns, rows);
-    chafa_canvas_config_set_cell_geometry(config, size.cellWidth, size.cellHeight);
-    chafa_canvas_config_set_symbol_map(config, symbols);
-    chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
-    chafa_canvas_config_set_color_space(
-        config, fewColours ? CHAFA_COLOR_SPACE_RGB : CHAFA_COLOR_SPACE_DIN99D);
-    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-    chafa_canvas_config_set_work_factor(config, 1.0f); // the best fit; 80x25 cells are quick
-
-    ChafaCanvas* canvas = chafa_canvas_new(config);
+    const Chafa<ChafaSymbolMap> symbols = symbolMap();
+    const Chafa<ChafaCanvasConfig> config
+        = canvasConfig(colours, graphics, columns, rows, size, symbols.get());
+    const Chafa<ChafaCanvas> canvas { chafa_canvas_new(config.get()) };
     const std::vector<std::uint8_t> rgb = picture.toRgb();
-    chafa_canvas_draw_all_pixels(
-        canvas, CHAFA_PIXEL_RGB8, rgb.data(), picture.width, picture.height, picture.width * 3);
-    GString* printed = chafa_canvas_print(canvas, info);
+    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGB8, rgb.data(), picture.width,
+        picture.height, picture.width * 3);
+    const Chafa<GString> printed { chafa_canvas_print(canvas.get(), info.get()) };
 
-    const int top = (size.rows - rows) / 2;
-    const int left = (size.columns - columns) / 2;
-    std::string out;
-    if (shownGraphics == Graphics::Kitty)
-        out += kittyDeleteAll;
-    // The margins the picture leaves are black, as the game's screens are, whatever the
-    // terminal's own background.
-    out += "\x1b[0;40m\x1b[2J";
-    // Symbols come as rows ended by line feeds; each row is placed on its own so that the
-    // picture can be centred. Pixels come as one sequence, drawn from the cursor.
-    std::string_view text(printed->str, printed->len);
-    if (graphics != Graphics::Symbols) {
-        out += moveTo(top, left);
-        out += text;
-    }
-    for (int row = top; graphics == Graphics::Symbols && !text.empty(); ++row) {
-        const std::size_t end = text.find('\n');
-        out += moveTo(row, left);
-        out += text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    }
-    out += "\x1b[0m";
-    writeAll(out);
+    writeAll(placedPicture(std::string_view(printed->str, printed->len), graphics,
+        (size.rows - rows) / 2, (size.columns - columns) / 2));
     shownGraphics = graphics;
-
-    g_string_free(printed, TRUE);
-    chafa_canvas_unref(canvas);
-    chafa_canvas_config_unref(config);
-    chafa_symbol_map_unref(symbols);
-    chafa_term_info_unref(info);
 }
 
 void installSignalHandlers()
@@ -391,6 +427,8 @@ void installSignalHandlers()
     action.sa_handler = onContinue;
     ::sigaction(SIGCONT, &action, nullptr);
 }
+
+namespace {
 
 // Reads the rest of an escape sequence that the key ending the picture began, a byte at a time
 // so that nothing after it is taken: left unread, its rest would reach the game as typed text,
@@ -414,46 +452,131 @@ void takeRestOfSequence(KeyParser& typed)
     }
 }
 
+// The keys typed while the picture shows. Answers that come after the short wait for them are
+// no keys; once they are all in, whatever comes is.
+class KeyWatch {
+public:
+    explicit KeyWatch(bool answersLate)
+        : answersLate(answersLate)
+    {
+    }
+
+    // The longest wait for input within `left`: long waits are taken an hour at a time, and the
+    // rest of what may have begun an answer is not waited for long.
+    std::chrono::milliseconds slice(std::chrono::milliseconds left) const
+    {
+        const auto slice = std::min<std::chrono::milliseconds>(left, std::chrono::hours(1));
+        return sorter.open() ? std::min(slice, answerRestWait) : slice;
+    }
+
+    // Nothing came for a slice: whether what may have begun an answer was the Escape key after
+    // all.
+    bool quietIsAKey() { return sorter.open() && sorter.flush(); }
+
+    // Reads what waits on standard input: how the wait ends, or nothing while it goes on.
+    std::optional<WaitEnd> read()
+    {
+        // One read takes the whole of what the key sent, escape sequences included.
+        char keys[256];
+        const ssize_t got = ::read(STDIN_FILENO, keys, sizeof keys);
+        if (got < 0 && errno == EINTR)
+            return std::nullopt;
+        if (got <= 0)
+            return WaitEnd::Closed;
+        const std::string_view bytes(keys, std::size_t(got));
+        typed.feed(bytes);
+        if (sorter.take(bytes, answersLate ? AnswersDue::AByteAtATime : AnswersDue::None)) {
+            takeRestOfSequence(typed);
+            return WaitEnd::Key;
+        }
+        answersLate = !sorter.answers().attributes;
+        return std::nullopt;
+    }
+
+private:
+    InputSorter sorter;
+    KeyParser typed;
+    bool answersLate;
+};
+
+// Whether a signal waits to be answered by the wait.
+bool signalWaiting()
+{
+    return stopRequested || (suspended && ownJob) || continued || resized;
+}
+
+// Answers the signals that came, but for one that ends the wait. Ctrl-Z: a job of its own gives
+// the terminal back and stops here; in the game's job the handler has stopped already.
+// Continued, the picture is drawn again, as the screen was someone else's meanwhile, and the
+// time stopped does not count towards its own, which moves `deadline`.
+void answerSignals(
+    Clock::time_point& deadline, const Picture& picture, const Drawing& drawing, TerminalHold& hold)
+{
+    if (suspended && ownJob) {
+        hold.release();
+        stopAsTheShellAsked();
+        hold.retake();
+        continued = 1;
+    }
+    if (continued) {
+        continued = 0;
+        if (suspended)
+            deadline += std::chrono::duration_cast<Clock::duration>(timeSuspended());
+        suspended = 0;
+        resized = 1;
+    }
+    if (resized) {
+        resized = 0;
+        drawPicture(picture, drawing);
+    }
+}
+
+// Holds back the signals the wait answers until it begins, so that one that comes after their
+// flags were looked at always wakes it: it would otherwise wait unseen, a redraw with it.
+// Returns the mask as it was.
+sigset_t holdSignals()
+{
+    sigset_t held, open;
+    sigemptyset(&held);
+    for (int signal : { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT })
+        sigaddset(&held, signal);
+    ::sigprocmask(SIG_BLOCK, &held, &open);
+    return open;
+}
+
+// What a wait for input came to.
+enum class Input { Waiting, Quiet, Interrupted, Gone };
+
+// Waits for input for `slice` at most, the held signals let through meanwhile by `open`, the
+// mask from before they were held, which is put back afterwards.
+Input waitForInput(std::chrono::milliseconds slice, const sigset_t& open)
+{
+    const timespec timeout { static_cast<time_t>(slice.count() / 1000),
+        static_cast<long>(slice.count() % 1000) * 1'000'000 };
+    pollfd input { STDIN_FILENO, POLLIN, 0 };
+    const int ready = ::ppoll(&input, 1, &timeout, &open);
+    ::sigprocmask(SIG_SETMASK, &open, nullptr);
+    if (ready < 0)
+        return errno == EINTR ? Input::Interrupted : Input::Gone;
+    if (ready == 0)
+        return Input::Quiet;
+    // Hung up or in error: there is nobody to wait for.
+    return input.revents & POLLIN ? Input::Waiting : Input::Gone;
+}
+
+} // namespace
+
 WaitEnd waitForKeyOrTime(
     std::chrono::seconds time, const Picture& picture, const Drawing& drawing, TerminalHold& hold)
 {
     Clock::time_point deadline = Clock::now() + time;
-    // Answers that come after the short wait for them are no keys; once they are all in,
-    // whatever comes is.
-    InputSorter sorter;
-    bool answersLate = drawing.answersLate;
-    KeyParser typed;
+    KeyWatch keys(drawing.answersLate);
     for (;;) {
         if (stopRequested)
             return WaitEnd::Signal;
-        // Ctrl-Z. A job of its own gives the terminal back and stops here; in the game's job the
-        // handler has stopped already. Continued, the picture is drawn again, as the screen was
-        // someone else's meanwhile, and the time stopped does not count towards its own.
-        if (suspended && ownJob) {
-            hold.release();
-            stopAsTheShellAsked();
-            hold.retake();
-            continued = 1;
-        }
-        if (continued) {
-            continued = 0;
-            if (suspended)
-                deadline += std::chrono::duration_cast<Clock::duration>(timeSuspended());
-            suspended = 0;
-            resized = 1;
-        }
-        if (resized) {
-            resized = 0;
-            drawPicture(picture, drawing);
-        }
-        // Held back from here until the wait begins, a signal always wakes it: one that came
-        // after the flags were looked at would otherwise wait unseen, a redraw with it.
-        sigset_t held, open;
-        sigemptyset(&held);
-        for (int signal : { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT })
-            sigaddset(&held, signal);
-        ::sigprocmask(SIG_BLOCK, &held, &open);
-        if (stopRequested || (suspended && ownJob) || continued || resized) {
+        answerSignals(deadline, picture, drawing, hold);
+        const sigset_t open = holdSignals();
+        if (signalWaiting()) {
             ::sigprocmask(SIG_SETMASK, &open, nullptr);
             continue;
         }
@@ -462,45 +585,19 @@ WaitEnd waitForKeyOrTime(
             ::sigprocmask(SIG_SETMASK, &open, nullptr);
             return WaitEnd::TimeOut;
         }
-        // Long waits are taken an hour at a time.
-        auto slice = std::min<std::chrono::milliseconds>(left, std::chrono::hours(1));
-        if (sorter.open())
-            slice = std::min(slice, answerRestWait);
-        const timespec timeout { static_cast<time_t>(slice.count() / 1000),
-            static_cast<long>(slice.count() % 1000) * 1'000'000 };
-        pollfd input { STDIN_FILENO, POLLIN, 0 };
-        const int ready = ::ppoll(&input, 1, &timeout, &open);
-        ::sigprocmask(SIG_SETMASK, &open, nullptr);
-        if (ready < 0) {
-            if (errno == EINTR)
-                continue;
-            return WaitEnd::Closed;
-        }
-        // Nothing more came of what may have begun an answer: it was the Escape key after all.
-        if (ready == 0 && sorter.open() && sorter.flush())
-            return WaitEnd::Key;
-        if (ready == 0)
+        switch (waitForInput(keys.slice(left), open)) {
+        case Input::Interrupted:
             continue;
-        if (input.revents & POLLIN) {
-            // One read takes the whole of what the key sent, escape sequences included.
-            char keys[256];
-            const ssize_t got = ::read(STDIN_FILENO, keys, sizeof keys);
-            if (got > 0)
-                typed.feed(std::string_view(keys, std::size_t(got)));
-            if (got > 0
-                && sorter.take(std::string_view(keys, std::size_t(got)),
-                    answersLate ? AnswersDue::AByteAtATime : AnswersDue::None)) {
-                takeRestOfSequence(typed);
-                return WaitEnd::Key;
-            }
-            if (got > 0) {
-                answersLate = !sorter.answers().attributes;
-                continue;
-            }
-            if (got < 0 && errno == EINTR)
-                continue;
+        case Input::Gone:
             return WaitEnd::Closed;
+        case Input::Quiet:
+            if (keys.quietIsAKey())
+                return WaitEnd::Key;
+            continue;
+        case Input::Waiting:
+            if (const std::optional<WaitEnd> end = keys.read())
+                return *end;
+            continue;
         }
-        return WaitEnd::Closed; // Hung up or in error: there is nobody to wait for.
     }
 }

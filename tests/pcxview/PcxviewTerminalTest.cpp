@@ -1,8 +1,11 @@
 #include "base/Pcx.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -427,6 +430,82 @@ TEST_F(PcxviewTerminalTest, OnceTheTerminalHasAnsweredWhatComesIsAKey)
         ASSERT_TRUE(viewer.asked());
         viewer.press(input);
         EXPECT_EQ(viewer.waitForExit(Clock::now() + 5s), 0);
+    }
+}
+
+// An Escape typed while the terminal's answers may yet come (this one never answers) may begin a
+// late answer; once nothing follows it, it is the key that ends the picture, and so is ESC [.
+TEST_F(PcxviewTerminalTest, AnEscapeThatNothingFollowsEndsThePicture)
+{
+    for (const char* typed : { "\x1b", "\x1b[" }) {
+        SCOPED_TRACE(testing::PrintToString(std::string(typed)));
+        ViewerOnTerminal viewer(picturePath.string(), "1000000");
+        ASSERT_TRUE(viewer.started());
+        viewer.readUntilQuiet(500ms, Clock::now() + 10s);
+        ASSERT_TRUE(viewer.asked());
+        viewer.press(typed);
+        EXPECT_EQ(viewer.waitForExit(Clock::now() + 10s), 0);
+        EXPECT_EQ(viewer.leftUnread(), "");
+    }
+}
+
+// Symbols are placed row under row, the picture centred both ways, the bottom row left free.
+TEST_F(PcxviewTerminalTest, PlacesTheSymbolsCentredRowUnderRow)
+{
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+    };
+    const Case cases[] = { { "wide", 160, 30 }, { "tall", 48, 64 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture picture;
+        picture.width = c.width;
+        picture.height = c.height;
+        picture.pixels.assign(std::size_t(c.width * c.height), 1);
+        picture.palette[1] = { 250, 220, 40 };
+        const std::vector<std::uint8_t> bytes = encodePcx(picture, eightBit);
+        std::ofstream(picturePath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        ViewerOnTerminal viewer(
+            picturePath.string(), "0", { { "KURVIMESTARI_PICTURES", "symbols" } });
+        ASSERT_TRUE(viewer.started());
+        ASSERT_EQ(viewer.waitForExit(Clock::now() + 10s), 0);
+        // Each "ESC [ row ; column H" and the width of what follows it, up to the next one.
+        struct Placed {
+            int row;
+            int column;
+            int width;
+        };
+        std::vector<Placed> placed;
+        const std::string& out = viewer.output;
+        for (std::size_t at = 0; at < out.size(); ++at) {
+            int row = 0, column = 0, used = 0;
+            if (std::sscanf(out.c_str() + at, "\x1b[%d;%dH%n", &row, &column, &used) == 2
+                && used > 0) {
+                placed.push_back({ row, column, 0 });
+                at += std::size_t(used) - 1;
+            } else if (out[at] == '\x1b') {
+                const std::size_t end = out.find_first_of("ABCDEFGHJKSTbfhlmnsu", at + 2);
+                // A cursor moved forward, or the last character repeated, spans cells too.
+                if (!placed.empty() && (out[end] == 'C' || out[end] == 'b'))
+                    placed.back().width += std::max(1, std::atoi(out.c_str() + at + 2));
+                at = end;
+            } else if (!placed.empty() && (static_cast<unsigned char>(out[at]) & 0xC0) != 0x80) {
+                ++placed.back().width;
+            }
+        }
+        ASSERT_GE(placed.size(), 2u);
+        const int rows = int(placed.size());
+        EXPECT_LE(rows, 24);
+        EXPECT_EQ(placed.front().row - 1, (25 - rows) / 2);
+        for (int i = 0; i < rows; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(placed[std::size_t(i)].row, placed.front().row + i);
+            EXPECT_EQ(placed[std::size_t(i)].column, placed.front().column);
+        }
+        EXPECT_EQ(placed.front().column - 1, (80 - placed.front().width) / 2);
     }
 }
 
