@@ -55,7 +55,7 @@ ReadHall readNamed(int folderFd)
     case ReadFault::TooLarge:
         break;
     }
-    return { {}, hallProblem(tr("tiedosto on aivan liian suuri")) };
+    return hallTooLarge();
 }
 
 // The hall in the open folder, the folder locked by the caller. A bad file is set aside if the

@@ -1,5 +1,6 @@
 #include "app/KeptGameSteps.h"
 
+#include <cstdio>
 #include <ctime>
 #include <utility>
 
@@ -25,7 +26,8 @@ std::string todaysDate()
     const std::time_t now = std::time(nullptr);
     std::tm local {};
     ::localtime_r(&now, &local);
-    char date[16];
-    std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+    char date[32];
+    std::snprintf(
+        date, sizeof date, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     return date;
 }

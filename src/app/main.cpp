@@ -205,8 +205,8 @@ int showScores(bool all)
         std::fputs(line.c_str(), stderr);
         return 1;
     }
-    constexpr std::size_t shownAtMost = 20;
-    for (const std::string& row : hallTable(hall.entries, all ? hall.entries.size() : shownAtMost))
+    for (const std::string& row :
+        hallTable(hall.entries, all ? hall.entries.size() : hallShownAtMost))
         std::puts(row.c_str());
     return 0;
 }

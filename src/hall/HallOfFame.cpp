@@ -335,12 +335,17 @@ std::string hallProblem(std::string_view reason)
     return tr("Kunniagalleriaa ei voi lukea: {reason}.", { { "reason", reason } });
 }
 
+ReadHall hallTooLarge()
+{
+    return { {}, hallProblem(tr("tiedosto on aivan liian suuri")) };
+}
+
 ReadHall readHall(std::string_view text)
 {
     if (text.empty())
         return {};
     if (text.size() > hallMaxBytes)
-        return { {}, hallProblem(tr("tiedosto on aivan liian suuri")) };
+        return hallTooLarge();
     ReadHall hall;
     std::size_t lineNumber = 0;
     for (std::size_t at = 0; at < text.size();) {
@@ -369,6 +374,16 @@ ReadHall readHall(std::string_view text)
         hall.entries.push_back(*entry);
     }
     return hall;
+}
+
+std::string hallIsEmpty()
+{
+    return std::string(tr("Kunniagalleria on tyhjä: yksikään peli ei ole vielä päättynyt."));
+}
+
+std::string hallHeading()
+{
+    return std::string(tr("Kurvimestarin kunniagalleria, paras ensin"));
 }
 
 std::vector<std::string> hallHeadings()
@@ -420,8 +435,7 @@ std::vector<std::string> hallTable(const std::vector<HallEntry>& entries, std::s
         return text;
     };
 
-    std::vector<std::string> table { std::string(tr("Kurvimestarin kunniagalleria, paras ensin")),
-        "", line(headings) };
+    std::vector<std::string> table { hallHeading(), "", line(headings) };
     for (std::size_t i = 0; i < count; ++i) {
         table.push_back(line(rows[i]));
         for (std::string& row : detailRows(detailItems(ranked[i]), widths[0] + 1))

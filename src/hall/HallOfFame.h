@@ -78,8 +78,21 @@ struct ReadHall {
 // empty hall.
 ReadHall readHall(std::string_view text);
 
+// What readHall gives for a text longer than hallMaxBytes, for a reader that knows the length
+// before it reads the text.
+ReadHall hallTooLarge();
+
 // The player's line for a hall that cannot be used, for a short `reason`.
 std::string hallProblem(std::string_view reason);
+
+// How many entries the hall shows unless every one is asked for.
+constexpr std::size_t hallShownAtMost = 20;
+
+// The table's heading, in the game's language.
+std::string hallHeading();
+
+// The one line that says the hall is empty.
+std::string hallIsEmpty();
 
 // The hall best first as lines of text in the game's language, at most 80 characters each:
 // the best `shown` entries, or one line saying the hall is empty.

@@ -333,3 +333,56 @@ test('?lang=en plays in English, and the switch starts the chosen language, reme
     assert.deepEqual(errors, []);
     await context.close();
 });
+
+// The hall of fame in the page's storage, from this tab and others, and the table the end
+// screen's link shows, read by a screen reader as a table.
+test('a game that ends enters the hall of fame, shown as a table from the end screen', async () => {
+    const { page, errors } = await open(browser, server.url);
+    await waitForShown(page, "Kurvimestari '98  V1.0");
+    // Another tab's career with a title, and a text no game wrote.
+    await page.evaluate(() => {
+        localStorage.setItem('kurvimestari.hall.1.toinen', 'kurvimestari-hall-of-fame=1\n'
+            + 'managerName=Mestari\tteamName=Ltalli\tdifficulty=6\tseasons=2\tchampionships=1'
+            + '\tbestSeasonPlace=1\tbestSeasonPoints=80\tmoney=2500000\tstarted=1/1998'
+            + '\tended=5/2000\tending=fired\tseed=\tplayed=2026-12-31\n');
+        localStorage.setItem('kurvimestari.hall.2.rikki', 'rikki');
+    });
+    await page.reload();
+    await playNewGame(page, 'Tulokas');
+    await typeLine(page, 'q');
+    await pictureShown(page, 4);
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#restart:not([hidden])');
+
+    await page.getByRole('link', { name: 'Kunniagalleria' }).click();
+    const table = page.getByRole('table', { name: 'Kurvimestarin kunniagalleria, paras ensin' });
+    await table.waitFor({ timeout: 5000 });
+    assert.deepEqual(await table.getByRole('columnheader').allTextContents(), ['Sija', 'Manageri',
+        'Talli', 'Mestaruudet', 'Kaudet', 'Paras sija', 'Parhaan kauden pisteet', 'Rahaa lopussa',
+        'Taso', 'Alkoi', 'Päättyi', 'Miten', 'Siemen', 'Pelattu']);
+    const rows = await table.locator('tbody tr')
+        .evaluateAll((found) => found.map((row) => [...row.cells].map((cell) => cell.textContent)));
+    const today = await page.evaluate(() => {
+        const now = new Date();
+        const two = (number) => String(number).padStart(2, '0');
+        return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
+    });
+    assert.deepEqual(rows, [
+        ['1', 'Mestari', 'Ltalli', '1', '2', '1', '80', '2500000', '6', '1/1998', '5/2000', 'sai potkut',
+            '', '2026-12-31'],
+        ['2', 'Tulokas', 'Korvalan Talli Oy', '0', '0', '-', '-', '1000000', '3', '1/1998', '1/1998',
+            'lopetti', '', today],
+    ]);
+    assert.equal(await page.textContent('#hall-notice'),
+        'Kunniagalleriaa ei voi lukea: tiedosto ei ole Kurvimestarin kunniagalleria.');
+    const stored = await page.evaluate(() => Object.keys(localStorage)
+        .filter((key) => key.startsWith('kurvimestari.hall.')).sort());
+    assert.equal(stored.length, 3, stored.join(', '));
+    assert.ok(stored.includes('kurvimestari.hall.1.toinen'), stored.join(', '));
+    assert.ok(stored.includes('kurvimestari.hall.2.rikki.bad'), stored.join(', '));
+    await page.screenshot({ path: path.join(screenshots, 'hall-of-fame.png') });
+    await page.getByRole('button', { name: 'Sulje' }).click();
+    assert.ok(await table.isHidden());
+    assert.deepEqual(errors, []);
+    await page.close();
+});

@@ -2,6 +2,7 @@
 // the game (game.js) when one comes. The game reaches this through Module.page. The page also
 // keeps the screen as text for screen readers, offers keys on touch screens and registers the
 // service worker that keeps the site for offline play.
+import { createHall } from './hall.js';
 import { createKeptGame } from './kept-game.js';
 import { createKeys } from './keys.js';
 import { createLayout } from './layout.js';
@@ -28,6 +29,11 @@ const elements = {
     said: byId('said'),
     touch: byId('touch'),
     typing: byId('typing'),
+    hallLink: byId('hall-link'),
+    hall: byId('hall'),
+    hallTable: byId('hall-table'),
+    hallNotice: byId('hall-notice'),
+    hallClose: byId('hall-close'),
 };
 const { message, restart } = elements;
 
@@ -75,6 +81,7 @@ const pictures = createPictures(elements, keys, reader, () => {
     workerRegistered = true;
 });
 const kept = createKeptGame(playing);
+const hall = createHall(elements, texts);
 const fit = createLayout(elements, screen);
 createTouchKeys(elements, keys.push, fit);
 
@@ -120,6 +127,11 @@ window.Module = {
         removeKeptGame: kept.removeKeptGame,
         setKeptGameAside: kept.setKeptGameAside,
         keep: kept.keep,
+        hallCount: hall.count,
+        hallText: hall.text,
+        setHallAside: hall.setAside,
+        enterInHall: hall.enter,
+        showHall: hall.show,
         language: () => language,
     },
     // The game looks for a kept game as it starts, once the page knows which are in use.
