@@ -113,7 +113,7 @@ std::vector<std::string_view> escapes(std::string_view text)
 
 // Of cnorm, the sequences that undo one of civis's: the same but for one character, as
 // ESC [ ? 25 h is to ESC [ ? 25 l. The others set what civis leaves alone.
-int showAgainLength(const char* show, const char* hide)
+int showAgainLength(std::string_view show, std::string_view hide)
 {
     int length = 0;
     for (const std::string_view piece : escapes(show)) {
@@ -128,7 +128,15 @@ int showAgainLength(const char* show, const char* hide)
         if (undoes)
             length += static_cast<int>(piece.size());
     }
-    return length > 0 ? length : lengthOf(show);
+    return length > 0 ? length : static_cast<int>(show.size());
+}
+
+// The parameters of ESC [ parameters m, or nothing.
+std::string sgrOf(const std::string& sequence)
+{
+    if (sequence.size() < 4 || sequence.compare(0, 2, "\x1b[") != 0 || sequence.back() != 'm')
+        return {};
+    return sequence.substr(2, sequence.size() - 3);
 }
 
 } // namespace
@@ -185,14 +193,62 @@ std::optional<Capabilities> readCapabilities(const std::string& term, int fd)
         caps.clearText = capability("clear");
     caps.civis = has(capability("civis")) ? lengthOf(capability("civis")) : 0;
     caps.cnorm = has(capability("cnorm")) ? lengthOf(capability("cnorm")) : 0;
-    caps.cnormAgain
-        = caps.civis > 0 ? showAgainLength(capability("cnorm"), capability("civis")) : 0;
+    caps.cnormAgain = caps.civis > 0 && caps.cnorm > 0
+        ? showAgainLength(capability("cnorm"), capability("civis"))
+        : 0;
     for (int colour = 0; colour < 256; ++colour) {
         caps.foreground[static_cast<std::size_t>(colour)] = sgrParameters("setaf", colour);
         caps.background[static_cast<std::size_t>(colour)] = sgrParameters("setab", colour);
     }
     del_curterm(cur_term);
     cur_term = nullptr;
+    return caps;
+}
+
+Capabilities capabilitiesOf(const TerminalSequences& s, ColourDepth depth)
+{
+    const auto length = [](const std::string& sequence) {
+        return sequence.empty() ? unusable : static_cast<int>(sequence.size());
+    };
+    Capabilities caps;
+    caps.depth = depth;
+    caps.bce = s.backgroundErase;
+    caps.wrapsLate = s.autoMargins && s.wrapGlitch;
+    caps.dimWithColour = !s.dim.empty();
+    for (std::size_t i = 0; i < caps.cup.size(); ++i)
+        caps.cup[i] = length(s.cursorAddress[i]);
+    for (std::size_t n = 1; n <= screenColumns; ++n) {
+        caps.hpa[n] = length(s.column[n]);
+        caps.cuf[n] = length(s.right[n]);
+        caps.cub[n] = length(s.left[n]);
+    }
+    for (std::size_t n = 1; n <= screenRows; ++n) {
+        caps.vpa[n] = length(s.row[n]);
+        caps.cud[n] = length(s.down[n]);
+        caps.cuu[n] = length(s.up[n]);
+    }
+    caps.cuf1 = length(s.right1);
+    caps.cub1 = length(s.left1);
+    caps.cud1 = length(s.down1);
+    caps.cuu1 = length(s.up1);
+    caps.cr = length(s.carriageReturn);
+    caps.home = length(s.home);
+    caps.el = length(s.clearToEnd);
+    caps.el1 = length(s.clearToStart);
+    caps.clear = length(s.clearScreen);
+    caps.clearText = s.clearScreen;
+    caps.rep.fill(unusable);
+    for (std::size_t n = 2; n < s.repeatLast.size() && n <= screenColumns; ++n)
+        caps.rep[n] = length(s.repeatLast[n]);
+    if (!s.hideCursor.empty() && !s.showCursor.empty()) {
+        caps.civis = static_cast<int>(s.hideCursor.size());
+        caps.cnorm = static_cast<int>(s.showCursor.size());
+        caps.cnormAgain = showAgainLength(s.showCursor, s.hideCursor);
+    }
+    for (std::size_t colour = 0; colour < s.foreground.size() && colour < 256; ++colour) {
+        caps.foreground[colour] = sgrOf(s.foreground[colour]);
+        caps.background[colour] = sgrOf(s.background[colour]);
+    }
     return caps;
 }
 
@@ -391,7 +447,12 @@ int rowCost(const Capabilities& caps, ModelTerminal& term, const ShownScreen& wa
         if (withRepeat < oneByOne) {
             for (int c = column + 1; c <= last; ++c)
                 repeated.cells[static_cast<std::size_t>((row - 1) * screenColumns + c - 1)] = cell;
-            repeated.cursor = Position { row, last < screenColumns ? last + 1 : 0 };
+            // Where a repeat ends next to the last column, emulators differ on where the cursor
+            // is (libvterm takes it to wait to wrap).
+            if (last == screenColumns - 1)
+                repeated.cursor.reset();
+            else
+                repeated.cursor = Position { row, last < screenColumns ? last + 1 : 0 };
             term = repeated;
             cost += withRepeat;
         } else {
@@ -458,19 +519,21 @@ int changeCost(const Capabilities& caps, ModelTerminal& term, const Screen& scre
             continue;
         ModelTerminal bestTerm = term;
         int best = rowBest(caps, bestTerm, wanted, row);
-        // An opening run of blanks may be erased back to the start from any changed cell in it
+        // An opening run of blanks may be erased back to the start from its last changed cell
         // (the cursor stays there), and the rest drawn.
         const Shown& first = cellOf(wanted, row, 1);
+        int lastChanged = 0;
         for (int to = 1; canEraseToStart && to <= screenColumns && isBlank(cellOf(wanted, row, to))
              && cellOf(wanted, row, to).look.background == first.look.background;
-             ++to) {
-            if (looksSame(cellOf(term.cells, row, to), cellOf(wanted, row, to)))
-                continue;
+             ++to)
+            if (!looksSame(cellOf(term.cells, row, to), cellOf(wanted, row, to)))
+                lastChanged = to;
+        if (lastChanged > 0) {
             ModelTerminal erased = term;
-            int withErase = reachCost(caps, erased, wanted, { row, to })
+            int withErase = reachCost(caps, erased, wanted, { row, lastChanged })
                 + colourCost(caps, erased.pen, first.look, true) + caps.el1;
-            erased.cursor = Position { row, to };
-            for (int column = 1; column <= to; ++column)
+            erased.cursor = Position { row, lastChanged };
+            for (int column = 1; column <= lastChanged; ++column)
                 erased.cells[static_cast<std::size_t>((row - 1) * screenColumns + column - 1)]
                     = first;
             withErase += rowBest(caps, erased, wanted, row);
@@ -487,6 +550,12 @@ int changeCost(const Capabilities& caps, ModelTerminal& term, const Screen& scre
         const Position place = screen.cursorColumn > screenColumns && screen.cursorRow < screenRows
             ? Position { screen.cursorRow + 1, 1 }
             : Position { screen.cursorRow, std::min(screen.cursorColumn, screenColumns) };
+        // The pen is made ready for what is typed next, in the look left of the cursor, so that
+        // the echo of a key is the key alone.
+        if (screen.cursorColumn > 1) {
+            const Shown& typing = cellOf(wanted, screen.cursorRow, screen.cursorColumn - 1);
+            cost += colourCost(caps, term.pen, typing.look, false);
+        }
         cost += reachCost(caps, term, wanted, place);
         term.cursor = place;
     }

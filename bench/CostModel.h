@@ -2,6 +2,7 @@
 
 #include "console/ColourMapping.h"
 #include "console/Screen.h"
+#include "console/TerminalPainter.h"
 
 #include <array>
 #include <optional>
@@ -77,6 +78,9 @@ struct Capabilities {
 // The prices on terminal type `term`, whose terminfo entry is read for `fd`; nothing if the
 // type is unknown.
 std::optional<Capabilities> readCapabilities(const std::string& term, int fd);
+// The prices of the sequences a painter is given, for a terminal made up in a test. Every
+// colour must be plain SGR.
+Capabilities capabilitiesOf(const TerminalSequences& sequences, ColourDepth depth);
 
 // Column 0: at the end of `row`, waiting to wrap.
 struct Position {

@@ -90,7 +90,9 @@ int TerminalPainter::drawRun(
     const Painted drawn = repeated.cells[static_cast<std::size_t>(column - 1)];
     for (int c = column + 1; c <= last; ++c)
         repeated.cells[static_cast<std::size_t>(c - 1)] = drawn;
-    repeated.cursor = after(row, last);
+    // Emulators differ where a repeat ends next to the last column: libvterm takes the cursor to
+    // wait to wrap there, and the next character goes to the next row.
+    repeated.cursor = last == terminalColumns - 1 ? std::nullopt : after(row, last);
     state = repeated;
     out += withRepeat;
     return last;

@@ -269,3 +269,37 @@ TEST(TerminalPainter, PrintsTheClosingScreenWithTheTerminalsOwnSequences)
     TerminalPainter monochrome(other, ColourDepth::Monochrome);
     EXPECT_EQ(monochrome.printed(screen), "äb\n\n  \n");
 }
+
+// The bottom right cell of a terminal exactly the game's size scrolls the screen when printed
+// where the cursor wraps at once; there it is left out, and drawn wherever printing it is safe.
+TEST(TerminalPainter, LeavesOutTheBottomRightCellOnlyWhereItWouldScroll)
+{
+    struct Case {
+        std::string what;
+        bool autoMargins, wrapGlitch;
+        int rows, columns;
+        bool drawn;
+    };
+    const Case cases[] = {
+        { "wraps at once", true, false, 25, 80, false },
+        { "waits to wrap", true, true, 25, 80, true },
+        { "no automatic margins", false, false, 25, 80, true },
+        { "wraps at once, a row more", true, false, 26, 80, true },
+        { "wraps at once, a column more", true, false, 25, 81, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TerminalSequences sequences = ansiSequences(256);
+        sequences.autoMargins = c.autoMargins;
+        sequences.wrapGlitch = c.wrapGlitch;
+        TerminalPainter painter(sequences, ColourDepth::Full);
+        painter.setSize(c.rows, c.columns);
+        painter.cleared(TerminalColour {});
+        Screen screen;
+        screen.cell(25, 79) = Cell { U'a', Colour::LightGrey, Colour::Black };
+        screen.cell(25, 80) = Cell { U'b', Colour::LightGrey, Colour::Black };
+        const std::string bytes = painter.paint(screen);
+        EXPECT_NE(bytes.find('a'), std::string::npos) << bytes;
+        EXPECT_EQ(bytes.find('b') != std::string::npos, c.drawn) << bytes;
+    }
+}
