@@ -92,28 +92,18 @@ std::string_view trContext(std::string_view context, std::string_view finnish)
     return translated(key, finnish);
 }
 
-std::string tr(std::string_view finnish, std::initializer_list<TextArgument> arguments)
-{
-    return fillPlaceholders(tr(finnish), arguments);
-}
+namespace {
 
-std::string trPlural(std::string_view finnish, std::string_view finnishPlural, double count,
-    std::initializer_list<TextArgument> arguments)
+// Fills a translation's placeholders. The game's numbers carry a space of their own before and
+// after them (" 5 ", "-5 "); a translation is written with its own spaces, as its language
+// reads, and a number's space gives way to the text's beside it, so that "with {points} points"
+// reads "with 5 points" and "with -5 points" alike. The Finnish texts are written around the
+// numbers' spaces and are filled as they stand.
+std::string fill(
+    std::string_view text, std::initializer_list<TextArgument> arguments, bool spacesGiveWay)
 {
-    // A count past a billion is counted as a billion, which every plural rule counts alike.
-    const double size = std::fabs(count);
-    const unsigned long n = size < 1e9 ? static_cast<unsigned long>(size) : 1000000000UL;
-    std::string_view forms = lookUp(finnish);
-    if (!current.catalogue || forms.empty())
-        return fillPlaceholders(n == 1 ? finnish : finnishPlural, arguments);
-    for (std::size_t form = current.catalogue->pluralForm(n); form > 0; --form)
-        forms.remove_prefix(std::min(forms.size(), forms.find('\0') + 1));
-    const std::string_view text = forms.substr(0, forms.find('\0'));
-    return fillPlaceholders(text.empty() ? (n == 1 ? finnish : finnishPlural) : text, arguments);
-}
-
-std::string fillPlaceholders(std::string_view text, std::initializer_list<TextArgument> arguments)
-{
+    const auto closes
+        = [](char c) { return std::string_view(" \n.,:;!?)%/").find(c) != std::string_view::npos; };
     std::string filled;
     filled.reserve(text.size());
     while (!text.empty()) {
@@ -125,15 +115,51 @@ std::string fillPlaceholders(std::string_view text, std::initializer_list<TextAr
         }
         filled.append(text.substr(0, open));
         const std::string_view name = text.substr(open + 1, close - open - 1);
+        text.remove_prefix(close + 1);
         const TextArgument* value = nullptr;
         for (const TextArgument& argument : arguments)
             if (argument.first == name)
                 value = &argument;
-        if (value)
-            filled.append(value->second);
-        else
-            filled.append(text.substr(open, close - open + 1));
-        text.remove_prefix(close + 1);
+        if (!value) {
+            filled.append("{").append(name).append("}");
+            continue;
+        }
+        std::string_view shown = value->second;
+        if (spacesGiveWay && shown.starts_with(' ') && !filled.empty()
+            && (filled.back() == ' ' || filled.back() == '(' || filled.back() == '/'))
+            shown.remove_prefix(1);
+        if (spacesGiveWay && shown.ends_with(' ') && (text.empty() || closes(text.front())))
+            shown.remove_suffix(1);
+        filled.append(shown);
     }
     return filled;
+}
+
+} // namespace
+
+std::string tr(std::string_view finnish, std::initializer_list<TextArgument> arguments)
+{
+    const std::string_view text = tr(finnish);
+    return fill(text, arguments, text.data() != finnish.data());
+}
+
+std::string trPlural(std::string_view finnish, std::string_view finnishPlural, double count,
+    std::initializer_list<TextArgument> arguments)
+{
+    // A count past a billion is counted as a billion, which every plural rule counts alike.
+    const double size = std::fabs(count);
+    const unsigned long n = size < 1e9 ? static_cast<unsigned long>(size) : 1000000000UL;
+    const std::string_view ownText = n == 1 ? finnish : finnishPlural;
+    std::string_view forms = lookUp(finnish);
+    if (!current.catalogue || forms.empty())
+        return fillPlaceholders(ownText, arguments);
+    for (std::size_t form = current.catalogue->pluralForm(n); form > 0; --form)
+        forms.remove_prefix(std::min(forms.size(), forms.find('\0') + 1));
+    const std::string_view text = forms.substr(0, forms.find('\0'));
+    return text.empty() ? fillPlaceholders(ownText, arguments) : fill(text, arguments, true);
+}
+
+std::string fillPlaceholders(std::string_view text, std::initializer_list<TextArgument> arguments)
+{
+    return fill(text, arguments, false);
 }

@@ -102,9 +102,9 @@ TEST(Catalogue, PicksThePluralFormForTheCount)
     const Case cases[] = {
         { 1, " rally car needs servicing and repairs." },
         { -1, " rally car needs servicing and repairs." },
-        { 0, "  # rally cars need servicing and repairs." },
-        { 2, "  # rally cars need servicing and repairs." },
-        { 1e30, "  # rally cars need servicing and repairs." },
+        { 0, " # rally cars need servicing and repairs." },
+        { 2, " # rally cars need servicing and repairs." },
+        { 1e30, " # rally cars need servicing and repairs." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
@@ -138,6 +138,45 @@ TEST(Catalogue, FillsPlaceholders)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(fillPlaceholders(c.text, { { "a", "1" }, { "b", "22" } }), c.filled);
     }
+}
+
+// A number's own spaces give way to a translation's, whatever its sign, so that the English is
+// written with single spaces; the Finnish text keeps them as it is written around them.
+TEST(Catalogue, ANumbersSpacesGiveWayToATranslations)
+{
+    struct Case {
+        std::string_view finnish;
+        std::vector<TextArgument> arguments;
+        std::string_view english;
+    };
+    const Case cases[] = {
+        { "        KILPAILU KIERROS NRO.{round}", { { "round", " 12 " } },
+            "        RACE ROUND NO. 12" },
+        { "  VUODEN{year}PARHAIMMAT TALLIT :", { { "year", " 1998 " } },
+            "  THE BEST TEAMS OF 1998:" },
+        { "  VUODEN{year}PARHAIMMAT TALLIT :", { { "year", "-5 " } }, "  THE BEST TEAMS OF -5:" },
+        { " Päivä / Vuosi:   {day}/{year}", { { "day", " 3 " }, { "year", " 1998 " } },
+            " Day / Year:   3/1998" },
+        { "  PAINA. NÄET TULOKSET... (MAHIS VOITTOON{chance}%)", { { "chance", " 21 " } },
+            "  PRESS A KEY FOR THE RESULTS... (CHANCE OF A WIN: 21%)" },
+        // A value without spaces of its own, such as a name, stands as it is.
+        { " Tallin nimi: {team}", { { "team", "Talli Cool" } }, " Team name: Talli Cool" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.finnish);
+        const auto fill = [&] {
+            if (c.arguments.size() == 1)
+                return tr(c.finnish, { c.arguments[0] });
+            return tr(c.finnish, { c.arguments[0], c.arguments[1] });
+        };
+        LanguageScope english(Language::English);
+        EXPECT_EQ(fill(), c.english);
+    }
+    // The Finnish text keeps the doubled spaces it is written with.
+    EXPECT_EQ(tr("  VUODEN{year}PARHAIMMAT TALLIT :", { { "year", " 1998 " } }),
+        "  VUODEN 1998 PARHAIMMAT TALLIT :");
+    EXPECT_EQ(tr(" {cars} rallikaara(t) kaipaa(vat) huoltoa ja korjausta.", { { "cars", " 2 " } }),
+        "  2  rallikaara(t) kaipaa(vat) huoltoa ja korjausta.");
 }
 
 TEST(Catalogue, ParsesLanguageNames)
