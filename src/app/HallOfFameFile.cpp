@@ -67,14 +67,13 @@ HallFile readLocked(const std::filesystem::path& folder, int folderFd)
     if (read.problem.empty())
         return { read.entries, {}, {} };
     const std::string name(hallName);
-    if (canChange(folderFd))
-        setAside(folderFd, name);
+    const std::string aside = canChange(folderFd) ? setAside(folderFd, name) : std::string();
     struct stat status { };
-    if (::fstatat(folderFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+    if (aside.empty() || ::fstatat(folderFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
         return { {}, {}, (folder / name).string() + ": " + read.problem };
     return { {},
-        tr("{problem} Se on nyt sivussa nimellä {file}.bad, ja uusi kunniagalleria alkaa.",
-            { { "problem", read.problem }, { "file", (folder / name).string() } }),
+        tr("{problem} Se on nyt sivussa nimellä {file}, ja uusi kunniagalleria alkaa.",
+            { { "problem", read.problem }, { "file", (folder / aside).string() } }),
         {} };
 }
 

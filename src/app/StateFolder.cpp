@@ -178,15 +178,19 @@ void removeLeftovers(int folderFd, std::string_view prefix, const std::vector<st
     }
 }
 
-void setAside(int folderFd, const std::string& name, const std::string& aside)
+std::string setAside(int folderFd, const std::string& name, const std::string& aside)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string target = aside.empty() ? name : aside;
         if (attempt > 0)
             target += "." + std::to_string(attempt + 1);
-        if (renameWithoutReplacing(folderFd, name, target + ".bad") || errno != EEXIST)
-            return;
+        target += ".bad";
+        if (renameWithoutReplacing(folderFd, name, target))
+            return target;
+        if (errno != EEXIST)
+            break;
     }
+    return {};
 }
 
 std::vector<std::string> listFolder(int folderFd)

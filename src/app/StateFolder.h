@@ -74,8 +74,9 @@ bool stillNamed(int folderFd, const std::string& name, int fd);
 void removeLeftovers(int folderFd, std::string_view prefix, const std::vector<std::string>& names);
 
 // Renames the file to <name>.bad (or <aside>.bad), or <name>.2.bad and on should that be taken,
-// never replacing one; errno tells why not when the file keeps its name.
-void setAside(int folderFd, const std::string& name, const std::string& aside = {});
+// never replacing one. Returns the name it took, or empty, with errno telling why, when the file
+// keeps its name.
+std::string setAside(int folderFd, const std::string& name, const std::string& aside = {});
 
 // The names in the folder, but for . and ..
 std::vector<std::string> listFolder(int folderFd);

@@ -205,7 +205,10 @@ TEST_F(HallOfFameFileTest, ABadFileIsSetAsideSaidOnceAndNeverWrittenOver)
             ? contentsOf(folder / "kunniagalleria.bad")
             : "";
         std::ofstream(folder / "kunniagalleria", std::ios::trunc) << "rikki\n";
-        EXPECT_NE(enterInHallFile(folder, entryOf("Kolmas")).notice, "");
+        EXPECT_EQ(enterInHallFile(folder, entryOf("Kolmas")).notice,
+            "Kunniagalleriaa ei voi lukea: tiedosto ei ole Kurvimestarin kunniagalleria. Se on nyt "
+            "sivussa nimellä "
+                + (folder / "kunniagalleria.2.bad").string() + ", ja uusi kunniagalleria alkaa.");
         EXPECT_EQ(contentsOf(folder / "kunniagalleria.2.bad"), "rikki\n");
         if (!firstAside.empty()) {
             EXPECT_EQ(contentsOf(folder / "kunniagalleria.bad"), firstAside);
