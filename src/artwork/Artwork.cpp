@@ -463,10 +463,14 @@ int main(int argc, char** argv)
     };
     // Each picture with words on it once in every language, under the name the game asks for
     // in that language.
-    for (const Language language : { Language::Finnish, Language::English }) {
+    for (const Language language : languages()) {
         setLanguage(language);
         for (const Output& output : outputs) {
-            const std::string path = folder + "/" + std::string(trContext("picture", output.name));
+            // A language that names no picture of its own shows the Finnish one.
+            const std::string_view name = trContext("picture", output.name);
+            if (language != Language::Finnish && name == output.name)
+                continue;
+            const std::string path = folder + "/" + std::string(name);
             if (!writeFile(path, encodePcx(output.draw(), output.format))) {
                 std::fprintf(stderr, "pcxartwork: cannot write %s\n", path.c_str());
                 return 1;
