@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <vector>
 
 // One translation: `key` is the Finnish text, or its context, the byte 0x04 and the text, as in
 // gettext's catalogues. A text with plural forms holds them all, in the catalogue's order, each
@@ -19,6 +20,9 @@ struct Catalogue {
     std::span<const CatalogueEntry> entries; // in no particular order
     std::size_t (*pluralForm)(unsigned long count); // the catalogue's Plural-Forms rule
 };
+
+// The forms of a translation: the one text, or each plural form in the catalogue's order.
+std::vector<std::string_view> formsOf(std::string_view text);
 
 // Every catalogue the build found, in the order of their codes.
 std::span<const Catalogue> catalogues();

@@ -33,6 +33,18 @@ std::string_view translated(std::string_view key, std::string_view finnish)
 
 } // namespace
 
+std::vector<std::string_view> formsOf(std::string_view text)
+{
+    if (!text.ends_with('\0'))
+        return { text };
+    std::vector<std::string_view> forms;
+    for (std::size_t end = text.find('\0'); end != std::string_view::npos; end = text.find('\0')) {
+        forms.push_back(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    return forms;
+}
+
 const Catalogue* findCatalogue(std::string_view code)
 {
     for (const Catalogue& catalogue : catalogues())
@@ -153,9 +165,9 @@ std::string trPlural(std::string_view finnish, std::string_view finnishPlural, d
     std::string_view forms = lookUp(finnish);
     if (!current.catalogue || forms.empty())
         return fillPlaceholders(ownText, arguments);
-    for (std::size_t form = current.catalogue->pluralForm(n); form > 0; --form)
-        forms.remove_prefix(std::min(forms.size(), forms.find('\0') + 1));
-    const std::string_view text = forms.substr(0, forms.find('\0'));
+    const std::vector<std::string_view> all = formsOf(forms);
+    const std::size_t form = current.catalogue->pluralForm(n);
+    const std::string_view text = form < all.size() ? all[form] : std::string_view();
     return text.empty() ? fillPlaceholders(ownText, arguments) : fill(text, arguments, true);
 }
 

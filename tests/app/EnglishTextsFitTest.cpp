@@ -70,18 +70,6 @@ struct Case {
     std::map<std::string_view, Values> values;
 };
 
-std::vector<std::string_view> formsOf(std::string_view text)
-{
-    if (!text.ends_with('\0'))
-        return { text };
-    std::vector<std::string_view> forms;
-    for (std::size_t end = text.find('\0'); end != std::string_view::npos; end = text.find('\0')) {
-        forms.push_back(text.substr(0, end));
-        text.remove_prefix(end + 1);
-    }
-    return forms;
-}
-
 // Every way to fill the placeholders with the values given, one value each.
 void eachFilling(const std::map<std::string_view, Values>& values,
     const std::function<void(const std::vector<TextArgument>&)>& use)

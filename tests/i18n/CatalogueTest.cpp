@@ -40,20 +40,6 @@ std::string_view edge(std::string_view text, bool front)
 
 } // namespace
 
-// The forms of a translation: one, or each plural form.
-std::vector<std::string_view> formsOf(const CatalogueEntry& entry)
-{
-    std::vector<std::string_view> forms;
-    std::string_view text = entry.text;
-    if (!text.ends_with('\0'))
-        return { text };
-    for (std::size_t end = text.find('\0'); end != std::string_view::npos; end = text.find('\0')) {
-        forms.push_back(text.substr(0, end));
-        text.remove_prefix(end + 1);
-    }
-    return forms;
-}
-
 // A translation that drops a value, or moves the text off its columns by its spaces, shows on
 // the screen as a hole or a shifted field. A plural form may leave out the count it says in
 // words ("your one driver"), but every value shows in some form.
@@ -63,7 +49,7 @@ TEST(Catalogue, TranslationsKeepPlaceholdersAndEdges)
         for (const CatalogueEntry& entry : catalogue.entries) {
             const std::string_view finnish = finnishOf(entry.key);
             SCOPED_TRACE(std::string(catalogue.code) + ": " + std::string(finnish));
-            const std::vector<std::string_view> forms = formsOf(entry);
+            const std::vector<std::string_view> forms = formsOf(entry.text);
             std::multiset<std::string_view> shown;
             for (const std::string_view form : forms) {
                 const std::multiset<std::string_view> names = placeholders(form);
