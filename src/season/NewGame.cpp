@@ -127,7 +127,7 @@ void chooseTeam(Console& console, GameState& state)
         const std::string teamChoiceInput = console.readLine(tr("VALINTASI: "));
         for (const TeamOffer& offer : teamOffers) {
             if (teamChoiceInput == offer.answer) {
-                console.printLine(std::string(offer.name) + " !");
+                console.printLine(tr("{team} !", { { "team", offer.name } }));
                 console.pause(1);
                 state.teamName = offer.name;
                 return;
