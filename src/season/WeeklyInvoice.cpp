@@ -77,7 +77,7 @@ constexpr auto invoiceReferences = std::to_array<std::string_view>({
 
 constexpr float bankFee = 1000;
 
-// The fixed lines are kept 78 characters wide, as the invoice form is.
+// The form's lines are kept 78 characters wide, as the invoice form is.
 void printFormLine(Console& console, std::string_view text)
 {
     const std::size_t length = characterCount(text);
@@ -96,19 +96,18 @@ Step weeklyInvoice(Console& console, GameState& state, Random& random)
     console.setColour(Colour::White);
     console.printLine();
     console.printLine();
-    console.print(tr("       {team} LASKU NRO.{number}",
-        { { "team", state.teamName }, { "number", formatNumber(state.invoicesReceived) } }));
-    console.printLine(std::string(34, ' '));
+    printFormLine(console,
+        tr("       {team} LASKU NRO.{number}",
+            { { "team", state.teamName }, { "number", formatNumber(state.invoicesReceived) } }));
     printFormLine(console, tr(" LÄHETTÄJÄ:"));
     printFormLine(console, tr(" SAAJA:"));
-    console.print(
+    printFormLine(console,
         trPlural("  Kaikki sinun{drivers} kuski(asi) haluaa(vat) palkkansa. Ja myös sinun",
             "  Kaikki sinun{drivers} kuski(asi) haluaa(vat) palkkansa. Ja myös sinun",
             state.drivers, { { "drivers", formatNumber(state.drivers) } }));
-    console.printLine(std::string(8, ' '));
-    console.print(trCount(" {cars} rallikaara(t) kaipaa(vat) huoltoa ja korjausta.", state.cars,
-        { { "cars", formatNumber(state.cars) } }));
-    console.printLine(std::string(19, ' '));
+    printFormLine(console,
+        trCount(" {cars} rallikaara(t) kaipaa(vat) huoltoa ja korjausta.", state.cars,
+            { { "cars", formatNumber(state.cars) } }));
     printFormLine(console, tr("  Pankki verottaa myös lisämaksua 1000 markkaa."));
     printFormLine(console, tr("  Yhteensä:"));
     printFormLine(console, tr("   Terveisin:"));
