@@ -16,8 +16,12 @@ constexpr std::size_t nameColumns = 27;
 // The title's line is blank up to this column, in the title's colour.
 constexpr std::size_t titleColumns = 49;
 
-// The player's line stands between these rivals and the rest, always on row 20.
+// The player's line stands between these rivals and the rest, always on the same row, below
+// the title and them.
 constexpr int rivalsAbovePlayer = 18;
+constexpr int playerRow = 1 + rivalsAbovePlayer + 1;
+// The space after the dots, where every line's points begin.
+constexpr int pointsColumn = static_cast<int>(nameColumns) + 1;
 
 void printRivalLine(Console& console, const GameState& state, int index)
 {
@@ -42,13 +46,13 @@ Step standingsTable(Console& console, GameState& state)
     for (int index = 0; index < rivalsAbovePlayer; ++index)
         printRivalLine(console, state, index);
 
-    console.locate(20, 1);
+    console.locate(playerRow, 1);
     console.printLine(std::string(nameColumns, '.') + " ");
     console.setColour(Colour::LightCyan);
-    console.locate(20, 1);
+    console.locate(playerRow, 1);
     console.printLine(state.teamName);
     // The points go where the rivals' points stand, over the end of a long name.
-    console.locate(20, 28);
+    console.locate(playerRow, pointsColumn);
     console.setColour(Colour::Yellow);
     console.print(" ");
     console.printNumber(state.points);
