@@ -6,6 +6,7 @@
 #include "season/ValueLine.h"
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -60,6 +61,19 @@ void drawOpponentPreview(Console& console, GameState& state, Random& random)
     console.print(trContext("team", rivalTeam(static_cast<int>(state.nextOpponent)).menuName));
 }
 
+// The cheat words: typed at the menu, each adds its gift to one value and costs no day.
+struct CheatWord {
+    std::string_view word;
+    float GameState::*value;
+    float gift;
+};
+constexpr CheatWord cheatWords[] = {
+    { "kala", &GameState::money, 100000 },
+    { "tuuli", &GameState::points, 10 },
+    { "sauna", &GameState::teamStrength, 100 },
+    { "lumi", &GameState::experience, 100 },
+};
+
 // Answers that cost no day hand it back here, as the next pass takes one again.
 Step sameDay(GameState& state)
 {
@@ -98,21 +112,11 @@ Step mainLoopPass(Console& console, GameState& state, Random& random)
         return sameDay(state);
     if (menuInput == "4")
         return Step::SalesMenu;
-    if (menuInput == "kala") {
-        state.money += 100000;
-        return sameDay(state);
-    }
-    if (menuInput == "tuuli") {
-        state.points += 10;
-        return sameDay(state);
-    }
-    if (menuInput == "sauna") {
-        state.teamStrength += 100;
-        return sameDay(state);
-    }
-    if (menuInput == "lumi") {
-        state.experience += 100;
-        return sameDay(state);
+    for (const CheatWord& cheat : cheatWords) {
+        if (menuInput == cheat.word) {
+            state.*cheat.value += cheat.gift;
+            return sameDay(state);
+        }
     }
     if (menuInput == "1")
         return Step::TeamInfo;
