@@ -134,7 +134,7 @@ testing::AssertionResult playKeptToItsEnd(PtySession& session, const Words& word
 TEST_F(HallTest, AGameQuitOrFiredEntersAsItEndedInEitherLanguage)
 {
     const Words finnish { "k", "Valintani :", " -------------PAINA" };
-    const Words english { "y", "My choice :", " -------------PRESS" };
+    const Words english { "y", "My choice:", " -------------PRESS" };
     struct Case {
         std::string language;
         const Words& words;
