@@ -348,14 +348,7 @@ ReadHall readHall(std::string_view text)
         return hallTooLarge();
     ReadHall hall;
     std::size_t lineNumber = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        if (line.ends_with('\r'))
-            line.remove_suffix(1); // a line end from another system
+    for (const std::string_view line : textLines(text)) {
         ++lineNumber;
         if (lineNumber == 1) {
             const std::size_t equals = line.find('=');

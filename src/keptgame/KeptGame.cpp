@@ -157,15 +157,7 @@ KeptGame readKeptGame(std::string_view text)
     std::map<std::string, std::string, std::less<>> values;
     bool ofFirstVersion = false;
     int lineNumber = 0;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        if (line.ends_with('\r'))
-            line.remove_suffix(1); // a line end from another system
+    for (const std::string_view line : textLines(text)) {
         ++lineNumber;
 
         const std::size_t equals = line.find('=');
