@@ -111,7 +111,7 @@ testing::AssertionResult playKeptToItsEnd(PtySession& session, const Words& word
     session.waitUntilQuiet();
     session.type(words.yes);
     if (ending == Ending::Quit) {
-        if (!session.waitForRow(23, words.menuPrompt))
+        if (!session.waitFor([&] { return session.rowText(23).starts_with(words.menuPrompt); }))
             return failed(session, "main menu");
         session.waitUntilQuiet();
         session.type("q\r");
@@ -133,8 +133,9 @@ testing::AssertionResult playKeptToItsEnd(PtySession& session, const Words& word
 // up from its kept file enters once, when it ends.
 TEST_F(HallTest, AGameQuitOrFiredEntersAsItEndedInEitherLanguage)
 {
-    const Words finnish { "k", "Valintani :", " -------------PAINA" };
-    const Words english { "y", "My choice:", " -------------PRESS" };
+    // The words' beginnings, which a translator's polish leaves as they are.
+    const Words finnish { "k", "Valintani", "-------------PAINA" };
+    const Words english { "y", "My choice", "-------------PRESS" };
     struct Case {
         std::string language;
         const Words& words;
