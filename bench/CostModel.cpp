@@ -196,6 +196,8 @@ std::optional<Capabilities> readCapabilities(const std::string& term, int fd)
     caps.cnormAgain = caps.civis > 0 && caps.cnorm > 0
         ? showAgainLength(capability("cnorm"), capability("civis"))
         : 0;
+    if (has(capability("Cs")) && has(capability("Cr")))
+        caps.cursorColour = lengthOf(tiparm(capability("Cs"), "#aaaaaa"));
     for (int colour = 0; colour < 256; ++colour) {
         caps.foreground[static_cast<std::size_t>(colour)] = sgrParameters("setaf", colour);
         caps.background[static_cast<std::size_t>(colour)] = sgrParameters("setab", colour);
@@ -245,6 +247,7 @@ Capabilities capabilitiesOf(const TerminalSequences& s, ColourDepth depth)
         caps.cnorm = static_cast<int>(s.showCursor.size());
         caps.cnormAgain = showAgainLength(s.showCursor, s.hideCursor);
     }
+    caps.cursorColour = static_cast<int>(s.cursorColour.size());
     for (std::size_t colour = 0; colour < s.foreground.size() && colour < 256; ++colour) {
         caps.foreground[colour] = sgrOf(s.foreground[colour]);
         caps.background[colour] = sgrOf(s.background[colour]);
@@ -569,6 +572,9 @@ int changeCost(const Capabilities& caps, ModelTerminal& term, const Screen& scre
         }
     }
     term.cursorVisible = screen.cursorVisible;
+    if (!term.cursorColoured)
+        cost += caps.cursorColour;
+    term.cursorColoured = true;
     return cost;
 }
 

@@ -22,7 +22,8 @@
 // SGR 22 and reverse by 27, whichever of that and a reset is shorter. The cursor is hidden
 // (civis) only for a screen without it and around a drawing of more than `wanderingDrawing`
 // bytes, which a terminal may show in pieces; the first cnorm is sent whole, later ones only
-// the part that undoes civis. Tabs are left out: their stops are the terminal's own business,
+// the part that undoes civis; where the type has Cs and Cr, the cursor's colour is set once.
+// Tabs are left out: their stops are the terminal's own business,
 // and a driver may turn them into blanks.
 
 // The price of what the terminal cannot do.
@@ -71,6 +72,7 @@ struct Capabilities {
     std::array<int, screenColumns + 1> rep {}; // [n]: after a character, making n of it in all
     int civis = 0, cnorm = 0; // 0: the type has none
     int cnormAgain = 0; // the part of cnorm that undoes civis
+    int cursorColour = 0; // Cs with a colour that shows on black, where Cr gives it back
     std::array<std::string, 256> foreground, background; // SGR parameters of each colour
     std::string clearText; // the clear itself, to be found among what start-up sends
 };
@@ -95,6 +97,7 @@ struct ModelTerminal {
     std::optional<Position> cursor;
     bool cursorVisible = true;
     bool cursorSet = false; // a whole cnorm has been sent
+    bool cursorColoured = false;
 };
 
 int moveCost(const Capabilities& caps, const std::optional<Position>& from, Position to);

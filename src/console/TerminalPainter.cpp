@@ -133,6 +133,7 @@ void TerminalPainter::cleared(const TerminalColour& blank)
     shown.cursor.reset();
     cursorShown.reset();
     cursorSet = false;
+    cursorColoured = false;
 }
 
 std::string TerminalPainter::release()
@@ -144,6 +145,9 @@ std::string TerminalPainter::release()
         out += cursorSet ? showCursorAgain : sequences.showCursor;
         cursorShown = true;
     }
+    if (cursorColoured)
+        out += sequences.ownCursorColour;
+    cursorColoured = false;
     return out;
 }
 
@@ -290,18 +294,24 @@ std::string TerminalPainter::paint(const Screen& screen)
 
 std::string TerminalPainter::withCursor(const Screen& screen, std::string drawing)
 {
-    if (sequences.hideCursor.empty())
-        return drawing;
     std::string out;
+    // The terminal's own cursor colour may be the game's black (black text on white, as some
+    // come set up).
+    if (!cursorColoured && !sequences.cursorColour.empty()) {
+        out = sequences.cursorColour;
+        cursorColoured = true;
+    }
+    if (sequences.hideCursor.empty())
+        return out + drawing;
     if (!screen.cursorVisible) {
         if (cursorShown != false)
-            out = sequences.hideCursor;
+            out += sequences.hideCursor;
         cursorShown = false;
         return out + drawing;
     }
     const bool hide = cursorShown != false && drawing.size() > seenOnItsWay;
     if (hide)
-        out = sequences.hideCursor;
+        out += sequences.hideCursor;
     out += drawing;
     if (hide || cursorShown != true) {
         out += cursorSet ? showCursorAgain : sequences.showCursor;

@@ -22,6 +22,9 @@ struct TerminalSequences {
     std::vector<std::string> repeatLast;
     std::string clearToEnd, clearToStart, clearScreen; // el, el1 (the cursor's cell too), clear
     std::string hideCursor, showCursor; // civis, cnorm
+    // Where the type takes a cursor colour and gives its own back (Cs, Cr): one that shows on
+    // the game's black, and the terminal's own.
+    std::string cursorColour, ownCursorColour;
     std::string reset, bold, dim, reverse; // sgr0 and the attributes it can show
     std::vector<std::string> foreground, background; // [colour]
     bool backgroundErase = false; // bce: an erase fills with the current background
@@ -54,8 +57,9 @@ public:
     // drawn only where the drawing is too long to reach the terminal in one piece.
     std::string paint(const Screen& screen);
 
-    // The bytes that put the plain pen back and show the cursor before the terminal is given to
-    // someone else (curses itself resets only the colours); the pen is not known afterwards.
+    // The bytes that put the plain pen back, show the cursor and give back the terminal's own
+    // cursor colour before the terminal is given to someone else (curses itself resets only the
+    // colours); the pen is not known afterwards.
     std::string release();
 
     // The screen as text for the terminal's normal scrolling screen, once the game has given it
@@ -177,6 +181,7 @@ private:
     std::string showCursorAgain; // the part of cnorm that undoes civis; the rest stays set
     std::optional<bool> cursorShown; // nothing: not known
     bool cursorSet = false; // the whole cnorm has been sent since the terminal was cleared
+    bool cursorColoured = false; // the game's cursor colour is set
     std::array<TerminalColour, colourCount * colourCount> looks;
     State shown;
     TerminalColour outside; // the blanks right of the game's columns

@@ -112,6 +112,11 @@ TerminalSequences readSequences(int colours, Newline newlineOutput)
     s.clearToStart = expanded(capability("el1"));
     s.hideCursor = expanded(capability("civis"));
     s.showCursor = expanded(capability("cnorm"));
+    // The cursor in the game's light grey, where the type can give its own colour back after.
+    if (const char* set = capability("Cs"), *reset = capability("Cr"); set && reset) {
+        s.cursorColour = expanded(tiparm(set, "#aaaaaa"));
+        s.ownCursorColour = expanded(reset);
+    }
     s.clearScreen = expanded(capability("clear"));
     s.reset = expanded(capability("sgr0"));
     s.bold = expanded(capability("bold"));

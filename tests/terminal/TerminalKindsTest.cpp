@@ -303,3 +303,45 @@ TEST_F(TerminalKindsTest, ALatinOneSessionGetsItsOwnCharacters)
     EXPECT_FALSE(shown("\xe2\x94")) << session.transcript();
     EXPECT_FALSE(shown("\xe2\x96")) << session.transcript();
 }
+
+// Where the type can give its own cursor colour back, the cursor is coloured to show on the
+// game's black while the game runs, and the terminal's own is back however the game ends; a
+// type that cannot is left with its own all along.
+TEST_F(TerminalKindsTest, TheCursorShowsOnBlackAndGetsItsOwnColourBack)
+{
+    struct Case {
+        std::string term;
+        bool byTerm; // ended by SIGTERM rather than by quitting
+        bool coloured;
+    };
+    // Ended by a signal, the game is kept for next time: that one comes last.
+    const Case cases[] = {
+        { "xterm-256color", false, true },
+        { "tmux-256color", false, true },
+        { "screen", false, false },
+        { "xterm-256color", true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term + (c.byTerm ? ", SIGTERM" : ", quit"));
+        auto session = start(c.term);
+        ASSERT_TRUE(playToMainMenu(*session));
+        EXPECT_EQ(
+            session->transcript().find("\x1b]12;#aaaaaa\x07") != std::string::npos, c.coloured);
+        if (c.byTerm) {
+            ::kill(session->pid(), SIGTERM);
+            EXPECT_EQ(session->waitForExit(), 128 + SIGTERM);
+        } else {
+            session->type("q\r");
+            EXPECT_EQ(session->waitForExit(), 0);
+        }
+        const std::string& sent = session->transcript();
+        const std::size_t set = sent.rfind("\x1b]12;"), reset = sent.rfind("\x1b]112\x07");
+        if (c.coloured) {
+            ASSERT_NE(reset, std::string::npos);
+            EXPECT_GT(reset, set);
+        } else {
+            EXPECT_EQ(set, std::string::npos);
+            EXPECT_EQ(reset, std::string::npos);
+        }
+    }
+}
