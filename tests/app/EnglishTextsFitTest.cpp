@@ -113,9 +113,11 @@ TEST(EnglishTexts, EveryTeamHasOneName)
         const std::string name = englishName(team.standingsName);
         SCOPED_TRACE(name);
         for (const std::string_view spelling : { team.menuName, team.rankingName,
-                 team.managerChangeName, team.newsShortName, team.newsFullName })
-            if (!spelling.empty())
+                 team.managerChangeName, team.newsShortName, team.newsFullName }) {
+            if (!spelling.empty()) {
                 EXPECT_EQ(englishName(spelling), name) << spelling;
+            }
+        }
         EXPECT_EQ(tr(team.newsGenitiveName), name + (name.ends_with('s') ? "'" : "'s"));
     }
 }

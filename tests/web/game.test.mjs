@@ -297,7 +297,7 @@ test('?lang=en plays in English, and the switch starts the chosen language, reme
     await page.keyboard.press('Enter');
     await waitForText(page, 'Gimme your name (max 20 chars) ');
     await typeLine(page, 'Anna');
-    let rows = await waitForText(page, 'So which team would you like to manage ???');
+    let rows = await waitForText(page, 'So which team would you like to manage???');
     await typeLine(page, '2');
     await waitForText(page, 'Okay pal. Now at least pick a difficulty level.');
     await typeLine(page, '3');
