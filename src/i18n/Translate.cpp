@@ -164,14 +164,9 @@ std::string trPlural(std::string_view finnish, std::string_view finnishPlural, d
     const std::string_view ownText = n == 1 ? finnish : finnishPlural;
     std::string_view forms = lookUp(finnish);
     if (!current.catalogue || forms.empty())
-        return fillPlaceholders(ownText, arguments);
+        return fill(ownText, arguments, false);
     const std::vector<std::string_view> all = formsOf(forms);
     const std::size_t form = current.catalogue->pluralForm(n);
     const std::string_view text = form < all.size() ? all[form] : std::string_view();
-    return text.empty() ? fillPlaceholders(ownText, arguments) : fill(text, arguments, true);
-}
-
-std::string fillPlaceholders(std::string_view text, std::initializer_list<TextArgument> arguments)
-{
-    return fill(text, arguments, false);
+    return text.empty() ? fill(ownText, arguments, false) : fill(text, arguments, true);
 }

@@ -39,6 +39,3 @@ inline std::string trCount(
 {
     return trPlural(finnish, finnish, count, arguments);
 }
-
-// Replaces each "{name}" in `text` with its value; exposed for the catalogue's own checks.
-std::string fillPlaceholders(std::string_view text, std::initializer_list<TextArgument> arguments);

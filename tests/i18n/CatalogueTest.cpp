@@ -122,7 +122,7 @@ TEST(Catalogue, FillsPlaceholders)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(fillPlaceholders(c.text, { { "a", "1" }, { "b", "22" } }), c.filled);
+        EXPECT_EQ(tr(c.text, { { "a", "1" }, { "b", "22" } }), c.filled);
     }
 }
 
