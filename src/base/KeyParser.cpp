@@ -33,6 +33,10 @@ std::vector<Key> KeyParser::feed(std::string_view bytes)
     afterCarriageReturn = false;
     for (char byte : bytes)
         take(static_cast<unsigned char>(byte), keys);
+    // An answer comes only when asked for: with none due, a string open at the end of what the
+    // terminal sent was typed, Alt and a key, and whatever the player typed after it.
+    if (answersExpected == 0 && inString() && !given)
+        retypeString(keys);
     return keys;
 }
 
@@ -44,146 +48,206 @@ std::optional<Key> KeyParser::flush()
         state = State::Text;
         return Key::text(U'[');
     }
-    const bool string = state == State::CommandString || state == State::EscapeInString;
-    if (state == State::Escape || (string && !beginsAnAnswer())) {
+    if (state == State::Escape || (inString() && !beginsAnAnswer())) {
         escapeKeyGiven = state == State::Escape;
         state = State::Text;
+        taken.clear();
         return Key::other();
     }
     given = true;
     // The rest of a terminal's answer is no key either, whenever it comes.
-    if (answer || string)
+    if (report || inString())
         return std::nullopt;
     return Key::other();
 }
 
-void KeyParser::endSequence(std::vector<Key>& keys)
+void KeyParser::giveUpAnswers()
 {
-    const bool string = state == State::CommandString || state == State::EscapeInString;
-    if (!given && !answer && !(string && beginsAnAnswer()))
-        keys.push_back(Key::other());
-    state = State::Text;
-    given = false;
-    answer = false;
+    answersExpected = 0;
 }
 
 void KeyParser::take(unsigned char byte, std::vector<Key>& keys)
 {
+    if (state != State::Text && taken.size() <= longestAnswer)
+        taken += static_cast<char>(byte);
     switch (state) {
     case State::Text:
-        if (std::exchange(escapeKeyGiven, false) && byte == '[') {
+        if (std::exchange(escapeKeyGiven, false) && byte == '[')
             state = State::AfterEscapeKey;
-            return;
-        }
-        takeText(byte, keys);
+        else
+            takeText(byte, keys);
         return;
     case State::AfterEscapeKey:
-        if (byte == '?' || byte == '>') {
-            // The rest of a terminal's report whose Escape came alone, too late: no typing.
-            state = State::ControlSequence;
-            hasParameters = true;
-            answer = true;
-            given = true;
-            return;
-        }
-        state = State::Text;
-        keys.push_back(Key::text(U'['));
-        take(byte, keys);
-        return;
+        return takeAfterEscapeKey(byte, keys);
     case State::Escape:
-        if (byte == '[') {
-            state = State::ControlSequence;
-            hasParameters = false;
-            answer = false;
-        } else if (byte == 'O') {
-            state = State::ShiftThree;
-        } else if (opensString(byte)) {
-            state = State::CommandString;
-            stringOpener = byte;
-            stringLength = 0;
-        } else if (byte == escape) {
-            keys.push_back(Key::other()); // The first of two Escapes stood alone.
-        } else if (byte >= 0x20 && byte <= 0x7E) {
-            endSequence(keys); // Alt with a key: one key, never text.
-        } else {
-            endSequence(keys);
-            takeText(byte, keys);
-        }
-        return;
+        return takeAfterEscape(byte, keys);
     case State::ControlSequence:
-        if (!hasParameters && byte == '[') {
-            state = State::LinuxFunction; // The Linux console's F1 to F5: ESC [ [ A.
-        } else if (!hasParameters && byte == 'M') {
-            state = State::MouseReport; // X10: button, column and row, each 32 + a number.
-            mouseBytesLeft = 3;
-        } else if (isFinalByte(byte)) {
-            endSequence(keys);
-        } else if (isParameterOrIntermediate(byte)) {
-            // No key begins so; the terminal's reports do (ESC [ ? 62 ; 22 c, ESC [ > 1 c).
-            answer = answer || (!hasParameters && (byte == '?' || byte == '>'));
-            hasParameters = true;
-        } else {
-            endSequence(keys);
-            takeText(byte, keys);
-        }
-        return;
+        return takeInControlSequence(byte, keys);
     case State::ShiftThree:
-        if (isFinalByte(byte)) {
-            endSequence(keys);
-        } else if (!isParameterOrIntermediate(byte)) {
-            endSequence(keys);
-            takeText(byte, keys);
-        }
-        return;
+        return takeInShiftThree(byte, keys);
     case State::LinuxFunction:
-        endSequence(keys);
-        if (!isFinalByte(byte))
-            takeText(byte, keys);
-        return;
+        // The Linux console's F1 to F5: ESC [ [ and one letter.
+        if (isFinalByte(byte))
+            return endSequence(keys);
+        return cutSequence(byte, keys);
     case State::MouseReport:
-        if (byte < 0x20) { // never part of a report: it was cut short
-            endSequence(keys);
-            takeText(byte, keys);
-        } else if (--mouseBytesLeft == 0) {
-            endSequence(keys);
-        }
-        return;
-    case State::CommandString:
-        if (byte == bell) {
-            endSequence(keys);
-        } else if (byte == escape) {
-            state = State::EscapeInString;
-        } else if (byte < 0x20 || (given && stringLength == longestAnswer)) {
-            // Answers hold no other control: a key pressed after Alt-P or Alt-] ends it here.
-            // The rest of one cut by the wait is no longer than any answer either; a string
-            // that comes whole is one key however long it is.
-            endSequence(keys);
-            takeText(byte, keys);
-        } else if (stringLength++ == 0) {
-            stringFirst = byte;
-        }
-        return;
+        return takeInMouseReport(byte, keys);
+    case State::String:
+        return takeInString(byte, keys);
     case State::EscapeInString:
-        endSequence(keys);
-        if (byte != '\\') { // not the terminator: the Escape begins something new
-            state = State::Escape;
-            if (byte != escape)
-                take(byte, keys);
-        }
+        return takeAfterEscapeInString(byte, keys);
+    }
+}
+
+void KeyParser::takeAfterEscape(unsigned char byte, std::vector<Key>& keys)
+{
+    if (byte == '[') {
+        state = State::ControlSequence;
+        hasParameters = false;
+        report = false;
+    } else if (byte == 'O') {
+        state = State::ShiftThree;
+    } else if (opensString(byte)) {
+        state = State::String;
+        stringOpener = byte;
+        body.clear();
+        bodyLength = 0;
+    } else if (byte == escape) {
+        keys.push_back(Key::other()); // The first of two Escapes stood alone.
+        taken = "\x1b";
+    } else if (byte >= 0x20 && byte <= 0x7E) {
+        endSequence(keys); // Alt with a key: one key, never text.
+    } else {
+        cutSequence(byte, keys);
+    }
+}
+
+void KeyParser::takeAfterEscapeKey(unsigned char byte, std::vector<Key>& keys)
+{
+    if (byte == '?' || byte == '>') {
+        // The rest of a terminal's report whose Escape came alone, too late: no typing.
+        state = State::ControlSequence;
+        hasParameters = true;
+        report = true;
+        given = true;
+        taken = std::string("\x1b[") + static_cast<char>(byte);
         return;
+    }
+    state = State::Text;
+    taken.clear();
+    keys.push_back(Key::text(U'['));
+    take(byte, keys);
+}
+
+void KeyParser::takeInControlSequence(unsigned char byte, std::vector<Key>& keys)
+{
+    if (!hasParameters && byte == '[') {
+        state = State::LinuxFunction;
+    } else if (!hasParameters && byte == 'M') {
+        state = State::MouseReport; // X10: button, column and row, each 32 + a number.
+        mouseBytesLeft = 3;
+    } else if (isFinalByte(byte)) {
+        // The device attributes end a set of answers: ESC [ ? 62 ; 22 c.
+        if (report && byte == 'c' && taken.size() > 2 && taken[2] == '?' && answersExpected > 0)
+            --answersExpected;
+        endSequence(keys);
+    } else if (isParameterOrIntermediate(byte)) {
+        // No key begins so; the terminal's reports do (ESC [ ? 62 ; 22 c, ESC [ > 1 c).
+        report = report || (!hasParameters && (byte == '?' || byte == '>'));
+        hasParameters = true;
+    } else {
+        cutSequence(byte, keys);
+    }
+}
+
+void KeyParser::takeInShiftThree(unsigned char byte, std::vector<Key>& keys)
+{
+    if (isFinalByte(byte))
+        endSequence(keys);
+    else if (!isParameterOrIntermediate(byte))
+        cutSequence(byte, keys);
+}
+
+void KeyParser::takeInMouseReport(unsigned char byte, std::vector<Key>& keys)
+{
+    if (byte < 0x20) // never part of a report: it was cut short
+        cutSequence(byte, keys);
+    else if (--mouseBytesLeft == 0)
+        endSequence(keys);
+}
+
+void KeyParser::takeInString(unsigned char byte, std::vector<Key>& keys)
+{
+    if (byte == bell) {
+        endSequence(keys);
+    } else if (byte == escape) {
+        state = State::EscapeInString;
+    } else if (byte < 0x20 || (given && bodyLength == longestAnswer)) {
+        // Answers hold no other control: a key pressed after Alt-P or Alt-] ends it here.
+        // The rest of one cut by the wait is no longer than any answer either; a string that
+        // comes whole is one key however long it is.
+        cutSequence(byte, keys);
+    } else {
+        if (body.size() < longestAnswer)
+            body += static_cast<char>(byte);
+        ++bodyLength;
+    }
+}
+
+void KeyParser::takeAfterEscapeInString(unsigned char byte, std::vector<Key>& keys)
+{
+    endSequence(keys);
+    if (byte == '\\')
+        return;
+    // Not the terminator: the Escape begins something new.
+    state = State::Escape;
+    taken = "\x1b";
+    if (byte != escape)
+        take(byte, keys);
+}
+
+void KeyParser::endSequence(std::vector<Key>& keys)
+{
+    if (!given && !report && !(inString() && beginsAnAnswer()))
+        keys.push_back(Key::other());
+    state = State::Text;
+    given = false;
+    report = false;
+    taken.clear();
+}
+
+void KeyParser::cutSequence(unsigned char byte, std::vector<Key>& keys)
+{
+    endSequence(keys);
+    takeText(byte, keys);
+}
+
+void KeyParser::retypeString(std::vector<Key>& keys)
+{
+    const bool escapeLast = state == State::EscapeInString;
+    const std::string typed = body;
+    keys.push_back(Key::other());
+    state = State::Text;
+    taken.clear();
+    for (const char byte : typed)
+        takeText(static_cast<unsigned char>(byte), keys);
+    if (escapeLast) {
+        state = State::Escape;
+        taken = "\x1b";
     }
 }
 
 bool KeyParser::beginsAnAnswer() const
 {
-    const bool digit = stringFirst >= '0' && stringFirst <= '9';
-    if (stringLength == 0)
+    if (body.empty())
         return false;
+    const unsigned char first = static_cast<unsigned char>(body.front());
+    const bool digit = first >= '0' && first <= '9';
     switch (stringOpener) {
     case '_':
-        return stringFirst == 'G'; // kitty's graphics
+        return first == 'G'; // kitty's graphics
     case 'P':
-        return digit || stringFirst == '>' || stringFirst == '!'; // settings, versions
+        return digit || first == '>' || first == '!'; // settings, versions, the unit's id
     case ']':
         return digit; // colours and titles
     default:
@@ -203,6 +267,7 @@ void KeyParser::takeText(unsigned char byte, std::vector<Key>& keys)
     const char32_t c = *character;
     if (c == 0x1B) {
         state = State::Escape;
+        taken = "\x1b";
     } else if (c == U'\r') {
         keys.push_back(Key::enter());
         afterCarriageReturn = true;

@@ -1,5 +1,6 @@
 #include "pcxview/Display.h"
 
+#include "base/AnswersDue.h"
 #include "base/JobControl.h"
 #include "base/KeyParser.h"
 #include "pcxview/Terminfo.h"
@@ -7,10 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chafa.h>
+#include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <poll.h>
@@ -22,14 +25,13 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Long enough for a terminal on a slow link to answer, short enough not to be seen.
 constexpr std::chrono::milliseconds answerWait { 150 };
-// How long the rest of a begun escape sequence may take to come, as the game waits for it.
+// How long the rest of the escape sequence of a key that ended the picture may take to come.
 constexpr std::chrono::milliseconds sequenceRestWait { 50 };
-// How long the next byte of an answer that may have begun may take, over a slow link.
-constexpr std::chrono::milliseconds answerRestWait { 500 };
+// How long the rest of what a read left begun may take, with no answer due: as the game waits
+// for the rest of an Escape, so that nothing of it reaches the game.
+constexpr std::chrono::milliseconds readRestWait { 500 };
 
 volatile std::sig_atomic_t stopRequested = 0;
 volatile std::sig_atomic_t resized = 0;
@@ -228,13 +230,56 @@ void TerminalHold::retake()
     writeAll(holdScreen);
 }
 
-TerminalAnswers askTerminal(bool& keyPressed)
+TerminalReplies TerminalReplies::handedOn()
+{
+    TerminalReplies replies;
+    const char* text = std::getenv(answersVariable);
+    const std::optional<AnswersDue> due = parseAnswersDue(text == nullptr ? "" : text);
+    if (!due || due->count == 0)
+        return replies;
+    replies.due = due->count;
+    replies.givenUpAt = Clock::now() + due->left;
+    replies.sorter.take(due->begun);
+    return replies;
+}
+
+void TerminalReplies::asked()
+{
+    ++due;
+    givenUpAt = std::max(givenUpAt, Clock::now() + answerPatience);
+}
+
+bool TerminalReplies::pending() const
+{
+    return sorter.attributesSeen() < due && Clock::now() < givenUpAt;
+}
+
+void TerminalReplies::handBack() const
+{
+    const char* descriptor = std::getenv(answersDescriptorVariable);
+    int fd = -1;
+    if (descriptor == nullptr
+        || std::from_chars(descriptor, descriptor + std::strlen(descriptor), fd).ec != std::errc()
+        || fd < 0)
+        return;
+    AnswersDue left;
+    if (pending()) {
+        left.count = due - sorter.attributesSeen();
+        left.left = std::chrono::ceil<std::chrono::milliseconds>(givenUpAt - Clock::now());
+        left.begun = sorter.begun();
+    }
+    const std::string text = answersDueText(left);
+    [[maybe_unused]] const ssize_t sent = ::write(fd, text.data(), text.size());
+}
+
+TerminalAnswers askTerminal(TerminalReplies& replies, bool& keyPressed)
 {
     writeAll(terminalQuestions);
-    InputSorter sorter;
+    replies.asked();
+    InputSorter& sorter = replies.sorter;
     keyPressed = false;
     const Clock::time_point deadline = Clock::now() + answerWait;
-    while (!sorter.answers().attributes && !stopRequested) {
+    while (sorter.attributesSeen() < replies.due && !stopRequested) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             break;
@@ -257,7 +302,7 @@ TerminalAnswers askTerminal(bool& keyPressed)
     return sorter.answers();
 }
 
-Drawing findDrawing(PictureSetting setting)
+Drawing findDrawing(PictureSetting setting, TerminalReplies& replies)
 {
     switch (setting) {
     case PictureSetting::Kitty:
@@ -276,11 +321,11 @@ Drawing findDrawing(PictureSetting setting)
         return { Graphics::Symbols };
     // Symbols chosen still take any colour where the terminal does.
     bool keyPressed = false;
-    const TerminalAnswers answers = askTerminal(keyPressed);
+    const TerminalAnswers answers = askTerminal(replies, keyPressed);
     const Graphics graphics = setting == PictureSetting::Symbols
         ? Graphics::Symbols
         : chooseGraphics(answers, surroundings);
-    return { graphics, answers.anyColour, !answers.attributes, keyPressed };
+    return { graphics, answers.anyColour, keyPressed };
 }
 
 namespace {
@@ -452,26 +497,43 @@ void takeRestOfSequence(KeyParser& typed)
     }
 }
 
-// The keys typed while the picture shows. Answers that come after the short wait for them are
-// no keys; once they are all in, whatever comes is.
+// The keys typed while the picture shows. Answers are no keys, those that come late in pieces
+// while they are due included; whatever else comes is.
 class KeyWatch {
 public:
-    explicit KeyWatch(bool answersLate)
-        : answersLate(answersLate)
+    explicit KeyWatch(TerminalReplies& replies)
+        : replies(replies)
+        , openedWhileDue(replies.pending()) // what is open now was handed on
     {
+        // Every sequence is read to its end here, whatever it is, so that none of it reaches
+        // the game.
+        typed.expectAnswers(std::numeric_limits<int>::max());
     }
 
     // The longest wait for input within `left`: long waits are taken an hour at a time, and the
-    // rest of what may have begun an answer is not waited for long.
+    // rest of what is begun is waited for until the answers' time is up while they are due,
+    // else as long as a key's bytes may take.
     std::chrono::milliseconds slice(std::chrono::milliseconds left) const
     {
         const auto slice = std::min<std::chrono::milliseconds>(left, std::chrono::hours(1));
-        return sorter.open() ? std::min(slice, answerRestWait) : slice;
+        if (!replies.sorter.open())
+            return slice;
+        if (!replies.pending())
+            return std::min(slice, readRestWait);
+        return std::min(slice,
+            std::max(std::chrono::ceil<std::chrono::milliseconds>(replies.givenUpAt - Clock::now()),
+                std::chrono::milliseconds(1)));
     }
 
-    // Nothing came for a slice: whether what may have begun an answer was the Escape key after
-    // all.
-    bool quietIsAKey() { return sorter.open() && sorter.flush(); }
+    // Nothing came for a slice: whether what was begun is a key after all (Escape, Alt-P, ...),
+    // with no answer due any more; an answer due and cut short is none.
+    bool quietIsAKey()
+    {
+        InputSorter& sorter = replies.sorter;
+        if (!sorter.open() || replies.pending())
+            return false;
+        return sorter.flush() || !openedWhileDue;
+    }
 
     // Reads what waits on standard input: how the wait ends, or nothing while it goes on.
     std::optional<WaitEnd> read()
@@ -485,18 +547,21 @@ public:
             return WaitEnd::Closed;
         const std::string_view bytes(keys, std::size_t(got));
         typed.feed(bytes);
-        if (sorter.take(bytes, answersLate ? AnswersDue::AByteAtATime : AnswersDue::None)) {
+        const bool wasOpen = replies.sorter.open();
+        const bool due = replies.pending();
+        if (replies.sorter.take(bytes)) {
             takeRestOfSequence(typed);
             return WaitEnd::Key;
         }
-        answersLate = !sorter.answers().attributes;
+        if (!wasOpen)
+            openedWhileDue = due;
         return std::nullopt;
     }
 
 private:
-    InputSorter sorter;
+    TerminalReplies& replies;
     KeyParser typed;
-    bool answersLate;
+    bool openedWhileDue;
 };
 
 // Whether a signal waits to be answered by the wait.
@@ -566,11 +631,11 @@ Input waitForInput(std::chrono::milliseconds slice, const sigset_t& open)
 
 } // namespace
 
-WaitEnd waitForKeyOrTime(
-    std::chrono::seconds time, const Picture& picture, const Drawing& drawing, TerminalHold& hold)
+WaitEnd waitForKeyOrTime(std::chrono::seconds time, const Picture& picture, const Drawing& drawing,
+    TerminalHold& hold, TerminalReplies& replies)
 {
     Clock::time_point deadline = Clock::now() + time;
-    KeyWatch keys(drawing.answersLate);
+    KeyWatch keys(replies);
     for (;;) {
         if (stopRequested)
             return WaitEnd::Signal;

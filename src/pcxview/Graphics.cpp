@@ -80,35 +80,32 @@ SymbolSet chooseSymbols(const Surroundings& surroundings, bool utf8)
     return startsWith(surroundings.term, "linux") ? SymbolSet::ConsoleBlocks : SymbolSet::Blocks;
 }
 
-bool InputSorter::take(std::string_view bytes, AnswersDue due)
+bool InputSorter::take(std::string_view bytes)
 {
     bool key = false;
-    for (const char byte : bytes)
+    for (const char byte : bytes) {
+        if (state != State::Text && raw.size() <= longestKept)
+            raw += byte;
         key = takeByte(byte) || key;
-    if (state != State::Text && !answerGoesOn(due)) {
+        if (state == State::Text)
+            raw.clear();
+        else if (state == State::Escape && byte == escape)
+            raw = std::string(1, byte); // something new begins
+    }
+    // No answer is that long: what is, is something else.
+    if (state != State::Text && body.size() >= longestKept) {
         key = true;
         state = State::Text;
+        raw.clear();
     }
     return key;
 }
 
-bool InputSorter::answerGoesOn(AnswersDue due) const
-{
-    // No answer is that long: what is, is something else.
-    if (due == AnswersDue::None || body.size() >= longestKept)
-        return false;
-    // An answer still to come may arrive a byte at a time, its Escape first.
-    if (due == AnswersDue::AByteAtATime
-        && (state == State::Escape || (state == State::Control && body.empty())))
-        return true;
-    return state == State::Command || state == State::Device || state == State::StringEscape
-        || (state == State::Control && startsWith(body, "?"));
-}
-
 bool InputSorter::flush()
 {
-    const bool key = state == State::Escape || (state == State::Control && body.empty());
+    const bool key = state == State::Escape || body.empty();
     state = State::Text;
+    raw.clear();
     return key;
 }
 
@@ -178,6 +175,7 @@ bool InputSorter::endControl(char final)
     // The device attributes: ESC [ ? class ; feature ; feature ... c. The class comes first and
     // is no feature (4 there is a VT132).
     found.attributes = true;
+    ++attributesCount;
     const std::vector<std::string_view> parameters = split(std::string_view(body).substr(1), ';');
     for (std::size_t i = 1; i < parameters.size(); ++i) {
         if (parameters[i] == "4")

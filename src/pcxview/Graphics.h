@@ -57,34 +57,30 @@ struct TerminalAnswers {
     bool anyColour = false; // the colour set came back as it was
 };
 
-// What the sorter may yet see of the terminal's answers: all of them, whose bytes come at once
-// (while the viewer asks), the late ones over a slow link, a byte at a time, or only a repeat of
-// them, once the device attributes are in.
-enum class AnswersDue { InOneGo, AByteAtATime, None };
-
 // Sorts what comes in on the terminal's input into answers to the questions and key presses.
-// A key's bytes come in one read, so an escape or a control sequence left unfinished at the end
-// of a read is a key (Escape, Alt and a letter); only an answer, which begins unlike any key,
-// may go on into the next read, and only while it is no longer than any answer is. While late
-// answers are due, an Escape or an ESC [ at the end of a read may begin one, sent a byte at a
-// time over a slow link: it stays open until more comes or `flush`. Once none is due, an answer
-// that comes whole again is still no key, but whatever is left open at the end of a read is.
+// Whatever is begun at the end of a read stays open for its rest, which the caller waits for:
+// as long as a key's bytes may take to come, or, while answers are due (asked for, by this viewer
+// or one before it, and not all in), until their time is up, as an answer over a slow link may
+// come in pieces with any gaps. An answer that comes whole is no key, whether due or not.
 class InputSorter {
 public:
     // Takes the bytes of one read; true when they held a key press.
-    bool take(std::string_view bytes, AnswersDue due = AnswersDue::InOneGo);
+    bool take(std::string_view bytes);
     // Whether what came last may yet go on.
     bool open() const { return state != State::Text; }
-    // Ends the wait for more: true when what was open is a key (Escape, or ESC [), false for an
-    // answer cut short.
+    // Ends the wait for more: true when what was open is a key (Escape, ESC [, or Alt with the
+    // key of a string, ESC P or ESC _), false for an answer cut short.
     bool flush();
     const TerminalAnswers& answers() const { return found; }
+    // How many device attributes have come: each ends one set of answers.
+    int attributesSeen() const { return attributesCount; }
+    // The bytes of the sequence begun and not ended (see AnswersDue).
+    const std::string& begun() const { return raw; }
 
 private:
     // Command and Device are the strings of ESC _ and ESC P, both ended by ESC \.
     enum class State { Text, Escape, Control, Command, Device, StringEscape };
     bool takeByte(char byte); // true when it makes a key
-    bool answerGoesOn(AnswersDue due) const;
     bool endControl(char final); // true when the sequence was an answer
     void endString();
     void endDevice();
@@ -92,7 +88,9 @@ private:
     State state = State::Text;
     State string = State::Command; // which string StringEscape is ending
     std::string body; // of the sequence being read, kept only up to a length no answer exceeds
+    std::string raw; // all of it, escape first, up to the same length
     TerminalAnswers found;
+    int attributesCount = 0;
 };
 
 // The best way to draw given the answers, or symbols.

@@ -62,12 +62,16 @@ int main(int argc, char** argv)
         std::fputs("pcxview: cannot set up the terminal\n", stderr);
         return 1;
     }
-    const Drawing drawing = findDrawing(setting);
+    TerminalReplies replies = TerminalReplies::handedOn();
+    const Drawing drawing = findDrawing(setting, replies);
     // A key in the moment the terminal was asked ends the picture as any key does, unseen.
-    if (drawing.keyPressed)
+    if (drawing.keyPressed) {
+        replies.handBack();
         return 0;
+    }
     drawPicture(*decoded.picture, drawing);
-    const WaitEnd end
-        = waitForKeyOrTime(std::chrono::seconds(*seconds), *decoded.picture, drawing, hold);
+    const WaitEnd end = waitForKeyOrTime(
+        std::chrono::seconds(*seconds), *decoded.picture, drawing, hold, replies);
+    replies.handBack();
     return end == WaitEnd::Signal || end == WaitEnd::Closed ? 1 : 0;
 }

@@ -9,6 +9,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
 #include <sstream>
@@ -99,8 +100,8 @@ std::vector<std::string> programEnvironment()
     return environment;
 }
 
-pid_t startProgram(
-    const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
+pid_t startProgram(const std::vector<std::string>& arguments,
+    const std::vector<std::string>& environment, int handedFd)
 {
     if (arguments.empty())
         return -1;
@@ -117,13 +118,19 @@ pid_t startProgram(
     const pid_t program = ::fork();
     if (program == 0) {
         defaultSignalsForProgram();
+        constexpr int handedNumber = 3;
+        if (handedFd == handedNumber)
+            ::fcntl(handedFd, F_SETFD, 0);
+        else if (handedFd >= 0)
+            ::dup2(handedFd, handedNumber); // without close-on-exec, unlike the original
+
         ::execvpe(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     return program;
 }
 
-ProgramWait waitForProgram(pid_t program, int terminal)
+ProgramWait waitForProgram(pid_t program, int terminal, std::chrono::steady_clock::time_point endBy)
 {
     bool hungUp = false;
     for (;;) {
@@ -142,9 +149,18 @@ ProgramWait waitForProgram(pid_t program, int terminal)
         }
         if (takeSuspendRequest())
             return ProgramWait::Stop;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= endBy) {
+            endLeftovers(program);
+            return ProgramWait::Succeeded;
+        }
+        const int wait = endBy == std::chrono::steady_clock::time_point::max()
+            ? -1
+            : static_cast<int>(std::min<long long>(
+                std::chrono::ceil<std::chrono::milliseconds>(endBy - now).count(), 60'000));
         // A signal, or the program's end (SIGCHLD), writes to the wake pipe.
         pollfd watched[2] = { { signalWakeDescriptor(), POLLIN, 0 }, { terminal, 0, 0 } };
-        if (::poll(watched, 2, -1) > 0) {
+        if (::poll(watched, 2, wait) > 0) {
             if (watched[0].revents != 0)
                 drainSignalWakeUps();
             if ((watched[1].revents & (POLLHUP | POLLERR)) != 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -13,10 +14,11 @@
 std::vector<std::string> programEnvironment();
 
 // Starts the program of `arguments` (searched for on PATH, no shell) with `environment`, with
-// the signals' default actions. The game becomes the subreaper of whatever it leaves behind, to
-// be ended with it. Returns its process id, or -1 if it could not be started.
-pid_t startProgram(
-    const std::vector<std::string>& arguments, const std::vector<std::string>& environment);
+// the signals' default actions, and `handedFd` (if not -1) as its descriptor 3. The game becomes
+// the subreaper of whatever it leaves behind, to be ended with it. Returns its process id, or -1
+// if it could not be started.
+pid_t startProgram(const std::vector<std::string>& arguments,
+    const std::vector<std::string>& environment, int handedFd = -1);
 
 enum class ProgramWait {
     Succeeded, // it ended with status 0, and what it left running has been ended
@@ -26,8 +28,10 @@ enum class ProgramWait {
 };
 
 // Waits for the program while watching the signals and `terminal` for a hangup (its input
-// belongs to the program).
-ProgramWait waitForProgram(pid_t program, int terminal);
+// belongs to the program). A program still running at `endBy` is ended with what it left
+// running, and taken as having ended by itself.
+ProgramWait waitForProgram(pid_t program, int terminal,
+    std::chrono::steady_clock::time_point endBy = std::chrono::steady_clock::time_point::max());
 
 // Stops the program for sure, as it may ignore Ctrl-Z, and returns once it can no longer write;
 // false if it ended instead, or the game was told to end meanwhile. A program that acts on

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <ncursesw/curses.h>
 #include <poll.h>
@@ -25,6 +26,10 @@ namespace {
 // terminal's late answer over a slow link may come a byte at a time, and its Escape alone must
 // not end a wait for a key; an Escape pressed alone counts after this.
 constexpr std::chrono::milliseconds escapeWait { 500 };
+
+// How long past its time a timed picture's viewer may run on before it is ended: the terminal's
+// answers may hold it up that long, and a busy machine more.
+constexpr std::chrono::seconds viewerGrace { 10 };
 
 // How long a terminal asked to grow may take to do it.
 constexpr std::chrono::milliseconds growWait { 1000 };
@@ -388,10 +393,44 @@ void TerminalBackend::stopUntilInFront()
     }
 }
 
+void TerminalBackend::forgetLateAnswers()
+{
+    if (parser.answersDue() > 0 && std::chrono::steady_clock::now() >= answersGivenUpAt)
+        parser.giveUpAnswers();
+}
+
+AnswersDue TerminalBackend::answersToHand()
+{
+    forgetLateAnswers();
+    AnswersDue due;
+    if (parser.answersDue() == 0) {
+        // Nothing is an answer: what waits is a key, given before the program reads on.
+        if (std::optional<Key> key = parser.flush(); key && !tooSmall)
+            keys.push_back(*key);
+        return due;
+    }
+    due.count = parser.answersDue();
+    due.left = std::chrono::ceil<std::chrono::milliseconds>(
+        answersGivenUpAt - std::chrono::steady_clock::now());
+    due.begun = parser.begun();
+    return due;
+}
+
+void TerminalBackend::takeAnswers(const AnswersDue& due)
+{
+    parser = KeyParser(characters);
+    parser.expectAnswers(due.count);
+    answersGivenUpAt = std::chrono::steady_clock::now() + due.left;
+    for (const Key& key : parser.feed(due.begun))
+        if (!tooSmall)
+            keys.push_back(key);
+}
+
 void TerminalBackend::readInput()
 {
     char bytes[4096];
     const ssize_t count = ::read(inputFd, bytes, sizeof bytes);
+    forgetLateAnswers();
     if (count > 0) {
         for (const Key& key : parser.feed(std::string_view(bytes, static_cast<std::size_t>(count))))
             if (!tooSmall)
@@ -424,9 +463,18 @@ bool TerminalBackend::waitForKey(std::optional<std::chrono::milliseconds> timeou
         int wait = -1;
         if (timeout && !tooSmall)
             wait = static_cast<int>(std::max<long long>(remaining.count(), 1));
-        if (parser.pending())
-            wait = wait < 0 ? static_cast<int>(escapeWait.count())
-                            : std::min(wait, static_cast<int>(escapeWait.count()));
+        // A begun sequence waits for its rest: an answer due until its time is up, anything else
+        // as long as a key's bytes may take.
+        forgetLateAnswers();
+        if (parser.pending()) {
+            const auto rest = parser.answersDue() > 0
+                ? std::max(
+                    std::chrono::ceil<std::chrono::milliseconds>(answersGivenUpAt - Clock::now()),
+                    std::chrono::milliseconds(1))
+                : escapeWait;
+            const int restWait = static_cast<int>(std::min<long long>(rest.count(), 60'000));
+            wait = wait < 0 ? restWait : std::min(wait, restWait);
+        }
 
         pollfd watched[2] = { { inputFd, POLLIN, 0 }, { signalWakeDescriptor(), POLLIN, 0 } };
         const int ready = ::poll(watched, 2, wait);
@@ -436,6 +484,9 @@ bool TerminalBackend::waitForKey(std::optional<std::chrono::milliseconds> timeou
             throw InputClosed(hangupStatus);
         }
         if (ready == 0) {
+            forgetLateAnswers();
+            if (parser.answersDue() > 0)
+                continue;
             if (std::optional<Key> key = parser.flush(); key && !tooSmall)
                 keys.push_back(*key);
             continue;
@@ -478,27 +529,66 @@ bool TerminalBackend::showPicture(std::string_view file, std::chrono::seconds du
         return false;
     const std::string path
         = pictures.folder.empty() ? std::string(file) : pictures.folder + "/" + std::string(file);
-    return runCommand({ pictures.viewer, path, std::to_string(duration.count()) });
+    // A viewer that never ends holds up the game no longer than its time and a grace.
+    return runCommand({ pictures.viewer, path, std::to_string(duration.count()) },
+        std::chrono::steady_clock::now() + duration + viewerGrace);
 }
 
-bool TerminalBackend::runCommand(const std::vector<std::string>& arguments)
+namespace {
+
+// What a program wrote on the pipe it was handed, once it has ended.
+std::string readHandedBack(int fd)
+{
+    std::string text;
+    char bytes[1024];
+    ssize_t count = 0;
+    while ((count = ::read(fd, bytes, sizeof bytes)) > 0 || (count < 0 && errno == EINTR))
+        if (count > 0)
+            text.append(bytes, static_cast<std::size_t>(count));
+    return text;
+}
+
+} // namespace
+
+bool TerminalBackend::runCommand(
+    const std::vector<std::string>& arguments, std::chrono::steady_clock::time_point endBy)
 {
     actOnSignals();
     if (arguments.empty())
         return false;
-    const std::vector<std::string> environment = programEnvironment();
+    // The answers due go to the program, which reads the terminal now, and come back from it
+    // through a pipe; a program that hands back nothing has read none of them.
+    const AnswersDue handed = answersToHand();
+    std::vector<std::string> environment;
+    for (const std::string& variable : programEnvironment())
+        if (!variable.starts_with(std::string(answersVariable) + "=")
+            && !variable.starts_with(std::string(answersDescriptorVariable) + "="))
+            environment.push_back(variable);
+    if (handed.count > 0)
+        environment.push_back(std::string(answersVariable) + "=" + answersDueText(handed));
+    int handBack[2] = { -1, -1 };
+    if (::pipe2(handBack, O_CLOEXEC | O_NONBLOCK) == 0)
+        environment.push_back(std::string(answersDescriptorVariable) + "=3");
     handOverTerminal();
-    const pid_t program = startProgram(arguments, environment);
-    const bool succeeded = program > 0 && waitForProgramOnTerminal(program);
+    const pid_t program = startProgram(arguments, environment, handBack[1]);
+    if (handBack[1] >= 0)
+        ::close(handBack[1]);
+    const bool succeeded = program > 0 && waitForProgramOnTerminal(program, endBy);
+    if (handBack[0] >= 0) {
+        if (const std::optional<AnswersDue> back = parseAnswersDue(readHandedBack(handBack[0])))
+            takeAnswers(*back);
+        ::close(handBack[0]);
+    }
     takeBackTerminal();
     actOnSignals();
     return succeeded;
 }
 
-bool TerminalBackend::waitForProgramOnTerminal(pid_t program)
+bool TerminalBackend::waitForProgramOnTerminal(
+    pid_t program, std::chrono::steady_clock::time_point endBy)
 {
     for (;;) {
-        const ProgramWait wait = waitForProgram(program, inputFd);
+        const ProgramWait wait = waitForProgram(program, inputFd, endBy);
         switch (wait) {
         case ProgramWait::Succeeded:
         case ProgramWait::Failed:
@@ -511,9 +601,14 @@ bool TerminalBackend::waitForProgramOnTerminal(pid_t program)
             if (!givenBack)
                 leaveProgramsTerminal();
             throw InputClosed(quitSignal() != 0 ? 128 + quitSignal() : hangupStatus);
-        case ProgramWait::Stop:
+        case ProgramWait::Stop: {
+            // The time stopped does not count towards the program's.
+            const auto stoppedAt = std::chrono::steady_clock::now();
             suspendWithProgram(program);
+            if (endBy != std::chrono::steady_clock::time_point::max())
+                endBy += std::chrono::steady_clock::now() - stoppedAt;
             break;
+        }
         }
     }
 }

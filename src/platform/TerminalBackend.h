@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/AnswersDue.h"
 #include "base/KeyParser.h"
 #include "console/ColourMapping.h"
 #include "console/ConsoleBackend.h"
@@ -69,12 +70,23 @@ private:
     TerminalBackend(TerminalStreams streams, ::screen* curses, const CharacterSet& characters);
 
     // Runs a program from its argument vector (no shell) and waits for it to end, the terminal
-    // handed over to it meanwhile, with the game's character type. Returns whether it ran and
-    // succeeded; whatever it leaves running is ended.
-    bool runCommand(const std::vector<std::string>& arguments);
-    // Waits for the program while acting on signals and a hangup: a stop stops it too, and an
-    // end of the game ends it (and throws InputClosed). Returns whether it succeeded.
-    bool waitForProgramOnTerminal(pid_t program);
+    // handed over to it meanwhile, with the game's character type, and the terminal's answers
+    // still due handed to it and back (see AnswersDue). One that runs on past `endBy` is ended
+    // as if it had ended itself. Returns whether it ran and succeeded; whatever it leaves
+    // running is ended.
+    bool runCommand(const std::vector<std::string>& arguments,
+        std::chrono::steady_clock::time_point endBy = std::chrono::steady_clock::time_point::max());
+    // Waits for the program while acting on signals and a hangup: a stop stops it too (and its
+    // time to end with it), and an end of the game ends it (and throws InputClosed). Returns
+    // whether it succeeded.
+    bool waitForProgramOnTerminal(pid_t program, std::chrono::steady_clock::time_point endBy);
+    // The answers still due, as the next reader of the terminal is to go on with them; the
+    // parser's own wait ends with it.
+    AnswersDue answersToHand();
+    // Goes on with the answers a program that read the terminal handed back.
+    void takeAnswers(const AnswersDue& due);
+    // Answers whose time is up are no longer waited for.
+    void forgetLateAnswers();
     void suspendWithProgram(pid_t program);
     void startCurses();
     void leaveCurses();
@@ -123,6 +135,8 @@ private:
     Screen shown;
     bool hasScreen = false;
     KeyParser parser;
+    // When the answers the parser waits for are given up.
+    std::chrono::steady_clock::time_point answersGivenUpAt {};
     std::deque<Key> keys;
 
     PictureLocation pictures;

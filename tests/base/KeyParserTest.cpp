@@ -1,5 +1,7 @@
 #include "base/KeyParser.h"
 
+#include "base/AnswersDue.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -139,7 +141,8 @@ TEST(KeyParser, CarriageReturnAndLineFeedInSeparateReadsAreTwoPresses)
 
 TEST(KeyParser, SwallowsTheRestOfASequenceCutByATimeout)
 {
-    // The first part comes, the wait for more ends (flush), and the rest comes later.
+    // The first part comes while answers are due, the wait for more ends (flush), and the rest
+    // comes later.
     struct Case {
         std::string first;
         std::string rest;
@@ -183,12 +186,86 @@ TEST(KeyParser, SwallowsTheRestOfASequenceCutByATimeout)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString((c.first + c.rest).substr(0, 40)));
         KeyParser parser;
+        parser.expectAnswers(1);
         EXPECT_TRUE(parser.feed(c.first).empty());
         EXPECT_TRUE(parser.pending());
+        parser.giveUpAnswers(); // the answers' time is past
         EXPECT_EQ(parser.flush(), c.answer ? std::nullopt : std::optional<Key>(Key::other()));
         EXPECT_FALSE(parser.pending()); // the wait for the rest has no time limit
         EXPECT_FALSE(parser.flush());
         EXPECT_EQ(parser.feed(c.rest), c.keysOfTheRest);
         EXPECT_FALSE(parser.pending());
     }
+}
+
+// Nothing asked for, nothing is an answer: Alt and one of the keys that open a terminal's
+// strings, then typing, is a key and the typing, however soon it follows.
+TEST(KeyParser, AnAltKeyWithNothingAskedIsAKeyAndTypingFollows)
+{
+    const Key other = Key::other();
+    const std::vector<Key> matti
+        = { Key::text(U'M'), Key::text(U'a'), Key::text(U't'), Key::text(U't'), Key::text(U'i') };
+    for (const char opener : { 'P', ']', 'X', '_', '^' }) {
+        SCOPED_TRACE(opener);
+        KeyParser parser;
+        EXPECT_EQ(parser.feed(std::string("\x1B") + opener), std::vector<Key> { other });
+        EXPECT_FALSE(parser.pending());
+        EXPECT_EQ(parser.feed("Matti"), matti);
+        // Typed in the same burst, what follows it is typing too,
+        std::vector<Key> keys = { other };
+        keys.insert(keys.end(), matti.begin(), matti.end());
+        EXPECT_EQ(parser.feed(std::string("\x1B") + opener + "Matti"), keys);
+        // and so is what looks like an answer.
+        EXPECT_EQ(parser.feed(std::string("\x1B") + opener + "1"),
+            (std::vector<Key> { other, Key::text(U'1') }));
+        // An Escape after it waits as an Escape does.
+        EXPECT_EQ(parser.feed(std::string("\x1B") + opener + "\x1B"), std::vector<Key> { other });
+        EXPECT_TRUE(parser.pending());
+        EXPECT_EQ(parser.flush(), other);
+    }
+}
+
+// While answers are due, an answer is taken whole however it is cut and whatever the gaps, the
+// key after it is a key, and what is left open can be handed to another reader of the terminal.
+TEST(KeyParser, ADueAnswerIsTakenWholeHoweverItComes)
+{
+    const std::string answers = "\x1B_Gi=31;OK\x1B\\"
+                                "\x1BP1$r0;38:2::1:2:3m\x1B\\"
+                                "\x1B[?64;1;2;6;9;15;16;17;18;21;22c";
+    const std::vector<Key> x = { Key::text(U'x') };
+    for (std::size_t cut = 1; cut < answers.size(); ++cut) {
+        SCOPED_TRACE(testing::PrintToString(answers.substr(0, cut)));
+        KeyParser parser;
+        parser.expectAnswers(1);
+        EXPECT_TRUE(parser.feed(answers.substr(0, cut)).empty());
+        KeyParser other;
+        other.expectAnswers(parser.answersDue());
+        EXPECT_TRUE(other.feed(parser.begun()).empty());
+        EXPECT_EQ(parser.feed(answers.substr(cut) + "x"), x);
+        EXPECT_EQ(parser.answersDue(), 0);
+        EXPECT_EQ(other.feed(answers.substr(cut) + "x"), x) << "handed over";
+        EXPECT_EQ(other.answersDue(), 0);
+    }
+    // A byte at a time, twice.
+    KeyParser parser;
+    parser.expectAnswers(2);
+    for (const char byte : answers + answers)
+        EXPECT_TRUE(parser.feed(std::string(1, byte)).empty());
+    EXPECT_EQ(parser.answersDue(), 0);
+    EXPECT_EQ(parser.feed("\x1BP"), std::vector<Key> { Key::other() }) << "none due any more";
+}
+
+// What the game and the viewer hand each other reads back as it was written; anything else is
+// nothing due.
+TEST(AnswersDue, ReadsBackAsWrittenAndNothingElse)
+{
+    const AnswersDue due { 2, std::chrono::milliseconds(4200), "\x1bP1$r0;38" };
+    const std::optional<AnswersDue> read = parseAnswersDue(answersDueText(due));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->count, 2);
+    EXPECT_EQ(read->left.count(), 4200);
+    EXPECT_EQ(read->begun, due.begun);
+    for (const char* text : { "", "x", "1", "1 -5 ", "1 10 1b5", "1 10 zz", "-1 10 " })
+        EXPECT_FALSE(parseAnswersDue(text)) << text;
+    EXPECT_EQ(parseAnswersDue("1 99999999 ")->left, answerPatience) << "no longer than any wait";
 }

@@ -28,8 +28,8 @@ TEST(Graphics, SortsTheTerminalsAnswersFromKeys)
             { false, false, false } },
         { "answers cut across reads", { "\x1b_Gi=3", "1;OK\x1b", "\\\x1b[?62;", "4c" },
             { false, false, false, false }, { true, true, true } },
-        { "keys", { "x", "\x1b", "\x1b[A", "\x1bx", "\x1b[", "\x1b[<0;1;1M", "\x1b[1;5P" },
-            { true, true, true, true, true, true, true }, { false, false, false } },
+        { "keys", { "x", "\x1b[A", "\x1bx", "\x1b[<0;1;1M", "\x1b[1;5P" },
+            { true, true, true, true, true }, { false, false, false } },
         { "a key right after an answer", { "\x1b[?62;4cq" }, { true }, { true, true, false } },
         { "Escape right before an answer", { "\x1b\x1b[?62c" }, { true }, { true, false, false } },
         { "xterm keeps any colour", { "\x1bP1$r0;38:2::1:2:3m\x1b\\" }, { false },
@@ -60,34 +60,35 @@ TEST(Graphics, SortsTheTerminalsAnswersFromKeys)
 }
 
 // Over a slow link an answer still due comes a byte at a time, its Escape first: that Escape
-// waits to be told from the Escape key.
+// waits to be told from the Escape key, and what is begun can be handed on.
 TEST(Graphics, AnAnswerDueMayComeAByteAtATime)
 {
     InputSorter sorter;
     for (const char byte : std::string_view("\x1b[?62;4c")) {
         SCOPED_TRACE(byte);
-        EXPECT_FALSE(sorter.take(std::string_view(&byte, 1), AnswersDue::AByteAtATime));
+        EXPECT_FALSE(sorter.take(std::string_view(&byte, 1)));
     }
     EXPECT_TRUE(sorter.answers().attributes);
+    EXPECT_EQ(sorter.attributesSeen(), 1);
     EXPECT_TRUE(sorter.answers().sixel);
     EXPECT_FALSE(sorter.open());
 
     for (const char* begun : { "\x1b", "\x1b[" }) {
         SCOPED_TRACE(begun);
         InputSorter escape;
-        EXPECT_FALSE(escape.take(begun, AnswersDue::AByteAtATime));
+        EXPECT_FALSE(escape.take(begun));
         EXPECT_TRUE(escape.open());
+        EXPECT_EQ(escape.begun(), begun);
         EXPECT_TRUE(escape.flush()) << "nothing more came: the Escape key";
-        EXPECT_TRUE(InputSorter().take(begun)) << "while asking, a key at once";
-        EXPECT_TRUE(InputSorter().take(begun, AnswersDue::None));
     }
     InputSorter cut;
-    EXPECT_FALSE(cut.take("\x1b[?6", AnswersDue::AByteAtATime));
+    EXPECT_FALSE(cut.take("\x1b[?6"));
+    EXPECT_EQ(cut.begun(), "\x1b[?6");
     EXPECT_FALSE(cut.flush()) << "an answer cut short is no key";
 }
 
-// Once the answers are in, one that comes again whole is no key; what is left open at the end
-// of a read is (Alt-P, Alt-_), as no answer is due to go on.
+// An answer that comes again whole is no key; what is left open at the end of a read is, once
+// nothing more comes, the key it began (Escape, Alt-P) or an answer cut short.
 TEST(Graphics, ARepeatedAnswerIsNoKey)
 {
     struct Case {
@@ -96,11 +97,11 @@ TEST(Graphics, ARepeatedAnswerIsNoKey)
     };
     const Case cases[] = { { "\x1b[?62;22c", false }, { "\x1b_Gi=31;OK\x1b\\", false },
         { "\x1bP1$r0m\x1b\\", false }, { "\x1b[?62;22cx", true }, { "\x1bP", true },
-        { "\x1b_G", true }, { "\x1b[?1;2", true }, { "\x1b", true } };
+        { "\x1b_", true }, { "\x1b_G", false }, { "\x1b[?1;2", false }, { "\x1b", true } };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.read)));
         InputSorter sorter;
-        EXPECT_EQ(sorter.take(c.read, AnswersDue::None), c.key);
+        EXPECT_EQ(sorter.take(c.read) || (sorter.open() && sorter.flush()), c.key);
         EXPECT_FALSE(sorter.open());
     }
 }

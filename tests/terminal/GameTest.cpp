@@ -135,7 +135,9 @@ TEST_F(GameTest, ASeedPlaysTheSameGameAgainAndTheClockDoesNot)
 }
 
 // The viewer asks the terminal what it draws; an answer that comes after the viewer has ended,
-// whole, twice or in pieces, reaches the game, and is neither a key nor typed text there.
+// whole or twice, reaches the game, and is neither a key nor typed text there; so is a report
+// in pieces, which no key begins as. (A string in pieces is an answer only where one was asked
+// for: PictureTest plays those with the viewer.)
 TEST_F(GameTest, ATerminalsLateAnswerIsNoKey)
 {
     struct Case {
@@ -147,7 +149,6 @@ TEST_F(GameTest, ATerminalsLateAnswerIsNoKey)
         { "twice", { "\x1b[?62;22c", "\x1b[?62;22c" } },
         { "in pieces", { "\x1b[?6", "2;2", "2c" } },
         { "the graphics and colour answers", { "\x1b_Gi=31;OK\x1b\\", "\x1bP1$r0m\x1b\\" } },
-        { "a string in pieces", { "\x1bP1$r0;38:2", "::1:2:3m\x1b", "\\" } },
         { "a byte at a time, its Escape first",
             { "\x1b", "[", "?", "6", "2", ";", "2", "2", "c" } },
     };

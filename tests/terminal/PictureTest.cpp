@@ -18,6 +18,9 @@ const std::string onlyThePictureAsked
 // Ignores every signal it can and never ends.
 const std::string stubbornViewer
     = onlyThePictureAsked + "trap '' HUP INT QUIT TERM TSTP TTIN TTOU\nwhile :; do :; done\n";
+// Ignores every signal it can and never ends, sleeping.
+const std::string neverEndingViewer = onlyThePictureAsked
+    + "trap '' HUP INT QUIT TERM TSTP TTIN TTOU\nwhile :; do /bin/sleep 1; done\n";
 // A long sleep, which the shell runs as a child of its own.
 const std::string sleepingViewer = onlyThePictureAsked + "/bin/sleep 30\n";
 
@@ -94,14 +97,16 @@ bool viewerRunsOn(const PtySession& session, const std::string& picture)
 // Waits until the real viewer shows `picture` on a screen begun after `since` in the
 // transcript. The alternate screen is clear when entered, so what the picture before left there
 // is never taken for it.
-testing::AssertionResult waitForPicture(
-    PtySession& session, const std::string& picture, std::size_t since = 0)
+testing::AssertionResult waitForPicture(PtySession& session, const std::string& picture,
+    std::size_t since = 0, std::chrono::milliseconds limit = patience)
 {
-    if (!session.waitFor([&] {
-            return viewerRunsOn(session, picture)
-                && session.transcript().find("\x1b[?1049h", since) != std::string::npos
-                && symbolCells(session) >= 100;
-        }))
+    if (!session.waitFor(
+            [&] {
+                return viewerRunsOn(session, picture)
+                    && session.transcript().find("\x1b[?1049h", since) != std::string::npos
+                    && symbolCells(session) >= 100;
+            },
+            limit))
         return failed(session, picture);
     return testing::AssertionSuccess();
 }
@@ -454,3 +459,168 @@ TEST_F(PictureTest, TheViewerDrawsInUtf8UnlessThePlayersLocaleIsOneByte)
     EXPECT_GT(drawnCells(alone), 200);
     EXPECT_EQ(symbolCells(alone), 0);
 }
+
+// A timed picture's viewer that never ends is ended past the picture's time and a grace, with
+// all it started, and the game goes on as if it had ended by itself.
+TEST_F(PictureTest, ATimedPicturesViewerThatNeverEndsIsEnded)
+{
+    using Clock = std::chrono::steady_clock;
+    installStandIn(neverEndingViewer);
+    const Clock::time_point started = Clock::now();
+    auto session = startAt("leima.pcx");
+    ASSERT_TRUE(session->waitForText("KUVA leima.pcx"));
+    // The credits follow, as the other pictures' stand-ins fail at once.
+    ASSERT_TRUE(session->waitFor(
+        [&] { return !session->rowText(22).empty() && !viewerRunsOn(*session, "leima.pcx"); },
+        6s + 10s + patience))
+        << failed(*session, "credits");
+    EXPECT_GE(Clock::now() - started, 6s) << "ended before the picture's time";
+    EXPECT_EQ(session->sessionProcesses().size(), 1u)
+        << session->sessionProcesses().back().commandLine;
+    session->type(" ");
+    EXPECT_TRUE(session->waitForText("Annappa nimi (max. 20 merkkiä)"));
+}
+
+namespace {
+
+// The viewer's questions as xterm answers them, its direct colour and no sixel, with kitty's
+// graphics answer too (a no, so that the picture is drawn in symbols, which a test can see).
+const std::string xtermAnswers = "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\"
+                                 "\x1bP1$r0;38:2::1:2:3m\x1b\\"
+                                 "\x1b[?64;1;2;6;9;15;16;17;18;21;22c";
+
+using Pieces = std::vector<PtySession::Options::Piece>;
+
+// The answers cut after `at` bytes, the rest coming `gap` later.
+Pieces cutAt(std::size_t at, std::chrono::milliseconds gap = 100ms)
+{
+    return { { 0ms, xtermAnswers.substr(0, at) }, { gap, xtermAnswers.substr(at) } };
+}
+
+Pieces aByteAtATime(std::chrono::milliseconds gap)
+{
+    Pieces pieces;
+    for (const char byte : xtermAnswers)
+        pieces.push_back({ gap, std::string(1, byte) });
+    return pieces;
+}
+
+struct AnswerShape {
+    std::string name;
+    std::function<Pieces()> pieces;
+};
+
+std::ostream& operator<<(std::ostream& out, const AnswerShape& shape)
+{
+    return out << shape.name;
+}
+
+const std::size_t afterDeviceEscape = xtermAnswers.find("\x1bP") + 1;
+const std::size_t afterAttributesEscape = xtermAnswers.find("\x1b[?") + 1;
+
+const AnswerShape answerShapes[] = {
+    { "whole",
+        [] {
+            return Pieces { { 0ms, xtermAnswers } };
+        } },
+    { "late",
+        [] {
+            return Pieces { { 400ms, xtermAnswers } };
+        } },
+    { "cut after the first Escape", [] { return cutAt(1); } },
+    { "cut after ESC _", [] { return cutAt(2); } },
+    { "cut in kitty's answer", [] { return cutAt(10); } },
+    { "cut before a terminator", [] { return cutAt(xtermAnswers.find("\x1b\\") + 1); } },
+    { "cut after the next Escape", [] { return cutAt(afterDeviceEscape); } },
+    { "cut after ESC P", [] { return cutAt(afterDeviceEscape + 1); } },
+    { "cut in the colour", [] { return cutAt(afterDeviceEscape + 10); } },
+    { "cut after the last Escape", [] { return cutAt(afterAttributesEscape); } },
+    { "cut after ESC [", [] { return cutAt(afterAttributesEscape + 1); } },
+    { "cut after ESC [ ?", [] { return cutAt(afterAttributesEscape + 2); } },
+    { "cut in the attributes", [] { return cutAt(afterAttributesEscape + 8); } },
+    { "cut three times, slowly",
+        [] {
+            return Pieces { { 0ms, xtermAnswers.substr(0, 1) },
+                { 300ms, xtermAnswers.substr(1, afterDeviceEscape + 1) },
+                { 300ms, xtermAnswers.substr(afterDeviceEscape + 2, 30) },
+                { 300ms, xtermAnswers.substr(afterDeviceEscape + 32) } };
+        } },
+    { "a byte every 40 ms", [] { return aByteAtATime(40ms); } },
+    { "a byte every 20 ms", [] { return aByteAtATime(20ms); } },
+    { "twice",
+        [] {
+            return Pieces { { 0ms, xtermAnswers }, { 100ms, xtermAnswers } };
+        } },
+    { "twice, a byte at a time the second time",
+        [] {
+            Pieces pieces = aByteAtATime(20ms);
+            pieces.insert(pieces.begin(), { 0ms, xtermAnswers });
+            return pieces;
+        } },
+    { "a flood of attributes after them",
+        [] {
+            Pieces pieces { { 0ms, xtermAnswers } };
+            const std::string attributes = "\x1b[?62;22c";
+            for (std::size_t sent = 0; sent < 64 * 1024; sent += 64 * attributes.size()) {
+                std::string many;
+                for (int i = 0; i < 64; ++i)
+                    many += attributes;
+                pieces.push_back({ 0ms, many });
+            }
+            return pieces;
+        } },
+};
+
+// The game and the viewer in one terminal that answers the viewer's questions in one way.
+struct AnswerTest : PictureTest, ::testing::WithParamInterface<AnswerShape> { };
+
+} // namespace
+
+// However the terminal's answers come, whole, late, cut anywhere with a gap, a byte at a time,
+// twice or in a flood, no byte of them ends a picture, the credits or is typed into the name;
+// a key after them is a key.
+TEST_P(AnswerTest, NoPieceOfAnAnswerIsAKey)
+{
+    using Clock = std::chrono::steady_clock;
+    installViewer();
+    PtySession::Options options;
+    options.environment = folder.environment();
+    options.folder = folder.path.string();
+    options.shapeAnswers = [](const std::string&) { return GetParam().pieces(); };
+    const Clock::time_point started = Clock::now();
+    PtySession session(game.string(), options);
+
+    // The opening's timed pictures run their time: a second, then six and five.
+    ASSERT_TRUE(waitForPicture(session, "kansi.pcx", 0, 12s + patience));
+    EXPECT_GE(Clock::now() - started, 12s) << "a timed picture ended before its time";
+    const auto answersIn = [&] {
+        EXPECT_TRUE(session.waitFor([&] { return !session.answersWaiting(); }));
+        session.waitUntilQuiet(700ms);
+    };
+    answersIn();
+    EXPECT_TRUE(viewerRunsOn(session, "kansi.pcx")) << "the picture that waits for a key ended";
+
+    session.type(" ");
+    ASSERT_TRUE(session.waitFor([&] { return !session.rowText(22).empty(); }));
+    answersIn();
+    EXPECT_EQ(session.findRow("Annappa nimi"), 0) << "the credits ended by themselves";
+    session.type(" ");
+    ASSERT_TRUE(session.waitForText("Annappa nimi (max. 20 merkkiä)"));
+    session.waitUntilQuiet();
+    session.type("Matti");
+    ASSERT_TRUE(session.waitForText("Matti"));
+    session.waitUntilQuiet();
+    const int row = session.findRow("Annappa nimi");
+    const std::string typed = session.text(row, 1, 80) + session.rowText(row + 1);
+    EXPECT_NE(typed.find("merkkiä) Matti"), std::string::npos) << typed;
+    EXPECT_EQ(typed.find("Matti", typed.find("Matti") + 1), std::string::npos) << typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, AnswerTest, ::testing::ValuesIn(answerShapes),
+    [](const ::testing::TestParamInfo<AnswerShape>& info) {
+        std::string name = "Shape" + std::to_string(info.index);
+        for (const char c : info.param.name)
+            if (std::isalnum(static_cast<unsigned char>(c)))
+                name += c;
+        return name;
+    });

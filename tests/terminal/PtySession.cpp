@@ -96,6 +96,7 @@ long ticksOf(pid_t pid)
 PtySession::PtySession(const std::string& program, const Options& options)
     : rowCount(options.rows)
     , columnCount(options.columns)
+    , shapeAnswers(options.shapeAnswers)
 {
     terminal = vterm_new(rowCount, columnCount);
     vterm_set_utf8(terminal, 1);
@@ -164,8 +165,36 @@ void PtySession::onOutput(const char* bytes, size_t length, void* self)
 {
     // The terminal's answers to the program's queries go back to the program.
     auto* session = static_cast<PtySession*>(self);
-    if (session->master >= 0) [[maybe_unused]]
-        ssize_t sent = ::write(session->master, bytes, length);
+    if (!session->shapeAnswers) {
+        if (session->master >= 0) [[maybe_unused]]
+            ssize_t sent = ::write(session->master, bytes, length);
+        return;
+    }
+    session->answered.append(bytes, length);
+    // Shaped a whole set at a time: the device attributes end it.
+    const std::size_t end = session->answered.rfind('c');
+    if (end == std::string::npos || session->answered.find("\x1b[?") == std::string::npos)
+        return;
+    Clock::time_point at = session->toSend.empty() ? Clock::now() : session->toSend.back().at;
+    for (Options::Piece& piece : session->shapeAnswers(session->answered.substr(0, end + 1))) {
+        at = std::max(at + piece.after, Clock::now());
+        session->toSend.push_back({ at, std::move(piece.bytes) });
+    }
+    session->answered.erase(0, end + 1);
+}
+
+void PtySession::sendDue()
+{
+    while (master >= 0 && !toSend.empty() && toSend.front().at <= Clock::now()) {
+        std::string& bytes = toSend.front().bytes;
+        const ssize_t sent = ::write(master, bytes.data(), bytes.size());
+        if (sent <= 0)
+            return; // the program has not read what went before: the rest follows later
+        bytes.erase(0, static_cast<std::size_t>(sent));
+        if (!bytes.empty())
+            return;
+        toSend.pop_front();
+    }
 }
 
 bool PtySession::pump(std::chrono::milliseconds wait)
@@ -174,6 +203,11 @@ bool PtySession::pump(std::chrono::milliseconds wait)
         std::this_thread::sleep_for(wait);
         return false;
     }
+    sendDue();
+    if (!toSend.empty())
+        wait = std::clamp(
+            std::chrono::ceil<std::chrono::milliseconds>(toSend.front().at - Clock::now()), 1ms,
+            wait);
     pollfd watched { master, POLLIN, 0 };
     if (::poll(&watched, 1, static_cast<int>(wait.count())) <= 0)
         return false;
@@ -196,6 +230,10 @@ bool PtySession::pump(std::chrono::milliseconds wait)
 
 void PtySession::type(std::string_view bytes)
 {
+    if (!toSend.empty()) { // after the answers still to go
+        toSend.push_back({ Clock::now(), std::string(bytes) });
+        return;
+    }
     [[maybe_unused]] const ssize_t sent = ::write(master, bytes.data(), bytes.size());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,6 +32,15 @@ public:
         // stop it: the shell prints "[stopped]" then and continues it when "fg" and Enter are
         // typed.
         bool jobControl = false;
+        // The terminal's answers to what the program asks, as the emulator gives them, turned
+        // into what is sent instead: each piece after a pause from the one before it. Unset,
+        // they go back at once as they are. The pieces of one answer and the next keep their
+        // order, and keys typed go after them.
+        struct Piece {
+            std::chrono::milliseconds after;
+            std::string bytes;
+        };
+        std::function<std::vector<Piece>(const std::string& answer)> shapeAnswers;
     };
 
     PtySession(const std::string& program, const Options& options);
@@ -97,9 +107,12 @@ public:
     termios programSideModes() const;
     // Every byte the program wrote.
     const std::string& transcript() const { return written; }
+    // Whether answers shaped by Options::shapeAnswers are still to be sent.
+    bool answersWaiting() const { return !toSend.empty(); }
 
 private:
     bool pump(std::chrono::milliseconds wait);
+    void sendDue();
     static int onTermProp(VTermProp prop, VTermValue* value, void* self);
     static void onOutput(const char* bytes, size_t length, void* self);
 
@@ -117,6 +130,14 @@ private:
     bool cursorShown = true;
     bool alternate = false;
     std::string written;
+    using Clock = std::chrono::steady_clock;
+    struct Timed {
+        Clock::time_point at;
+        std::string bytes;
+    };
+    std::function<std::vector<Options::Piece>(const std::string&)> shapeAnswers;
+    std::string answered; // what the emulator answered, not yet shaped
+    std::deque<Timed> toSend;
 };
 
 // The state of a process as /proc tells it (R, S, T, Z ...), or 0 once it is gone.
