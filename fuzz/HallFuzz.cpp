@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string written = hallText(read.entries);
     const ReadHall again = readHall(written);
-    FUZZ_CHECK(again.problem.empty(), "the hall read does not read back: %s", again.problem.c_str());
+    FUZZ_CHECK(
+        again.problem.empty(), "the hall read does not read back: %s", again.problem.c_str());
     FUZZ_CHECK(hallText(again.entries) == written, "read back differently:\n%s", written.c_str());
     for (const std::string& row : hallTable(read.entries, read.entries.size()))
         FUZZ_CHECK(characterCount(row) <= 80, "a row too wide: %s", row.c_str());

@@ -113,9 +113,11 @@ TerminalSequences readSequences(int colours, Newline newlineOutput)
     s.hideCursor = expanded(capability("civis"));
     s.showCursor = expanded(capability("cnorm"));
     // The cursor in the game's light grey, where the type can give its own colour back after.
-    if (const char* set = capability("Cs"), *reset = capability("Cr"); set && reset) {
-        s.cursorColour = expanded(tiparm(set, "#aaaaaa"));
-        s.ownCursorColour = expanded(reset);
+    const char* cursorSet = capability("Cs");
+    const char* cursorReset = capability("Cr");
+    if (cursorSet && cursorReset) {
+        s.cursorColour = expanded(tiparm(cursorSet, "#aaaaaa"));
+        s.ownCursorColour = expanded(cursorReset);
     }
     s.clearScreen = expanded(capability("clear"));
     s.reset = expanded(capability("sgr0"));
