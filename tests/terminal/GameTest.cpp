@@ -535,3 +535,55 @@ TEST_F(GameTest, AKeptGameThatCannotBeReadIsToldAndSetAside)
         "Kesken jäänyttä peliä ei voi jatkaa: tallenteen versio on tuntematon.");
     EXPECT_EQ(keptGames(folder), std::vector<std::filesystem::path> { kept / "peli.kept.bad" });
 }
+
+// On a full disk the start says at once that a game cut off could not be kept; one cut off
+// there whose line nobody could read (its output full too) is told by the next start, once.
+TEST_F(GameTest, AFullDiskIsToldAtTheStartAndAGameNotKeptAtTheNext)
+{
+    const std::filesystem::path disk = folder.path / "disk";
+    std::filesystem::create_directory(disk);
+    // Both starts in one file system of their own, filled, the first one's errors going nowhere.
+    const std::string script = "command -p mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 99\n"
+                               "command -p mkdir \"$1/kurvimestari\"\n"
+                               "command -p dd if=/dev/zero of=\"$1/filler\" bs=4096 2>/dev/null\n"
+                               "\"$2\" 2>/dev/full\n"
+                               "exec \"$2\"\n";
+    PtySession::Options options;
+    options.arguments = { "-m", "--propagation", "private", "/bin/sh", "-c", script, "sh",
+        disk.string(), game.string() };
+    options.environment = folder.environment();
+    options.environment.push_back("XDG_STATE_HOME=" + disk.string());
+    options.folder = folder.path.string();
+    PtySession session("/usr/bin/unshare", options);
+    if (!session.waitFor([&] { return !session.rowText(22).empty() || !session.running(); }))
+        FAIL() << failed(session, "credits");
+    if (!session.running())
+        GTEST_SKIP() << "no file system of its own here";
+    // Said under the credits, as a kept game's problem is.
+    const auto saidAtTheStart = [&] {
+        session.waitUntilQuiet();
+        session.type(" ");
+        EXPECT_TRUE(session.waitForText("Annappa nimi (max. 20 merkkiä)"));
+        return session.rowText(24);
+    };
+    EXPECT_EQ(saidAtTheStart(), "Jos peli katkeaa, sitä ei voi säästää: levy on täynnä.");
+    session.type("Testaaja\r");
+    ASSERT_TRUE(session.waitForText("VALINTASI:"));
+    session.type("2\r");
+    ASSERT_TRUE(session.waitForRow(15, "?"));
+    session.type("3\r");
+    ASSERT_TRUE(session.waitForText("RALLI SANOMAT - Tammikuu 1998"));
+    session.waitUntilQuiet();
+    session.type(" ");
+    ASSERT_TRUE(session.waitForRow(23, "Valintani :"));
+    const std::size_t cutOff = session.transcript().size();
+    for (const PtySession::Process& process : session.sessionProcesses())
+        if (process.commandLine.starts_with(game.string()))
+            ::kill(process.pid, SIGTERM);
+
+    ASSERT_TRUE(session.waitFor([&] {
+        return session.transcript().find("TEKIJ", cutOff) != std::string::npos
+            && !session.rowText(22).empty();
+    })) << failed(session, "credits again");
+    EXPECT_EQ(saidAtTheStart(), "Edellistä peliä ei voitu säästää: levy on täynnä.");
+}
