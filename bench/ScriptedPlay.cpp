@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <poll.h>
@@ -287,7 +288,10 @@ std::optional<Session> measure(const std::string& term)
             MeasuringBackend measured(*terminal, wire, *caps);
             Console console(measured);
             GameState state;
-            ClockRandom random(1998);
+            // Another seed plays another stretch: KURVIMESTARI_BENCH_SEED.
+            const char* seed = std::getenv("KURVIMESTARI_BENCH_SEED");
+            ClockRandom random(
+                seed ? static_cast<unsigned>(std::strtoul(seed, nullptr, 10)) : 1998);
             Session session;
             session.term = term;
             int steps = 0;

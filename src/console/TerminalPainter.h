@@ -153,11 +153,10 @@ private:
     // the cells after it before `limit` that show the same; returns the last column drawn.
     int drawRun(
         RowState& state, const Row& wanted, int row, int column, int limit, std::string& out) const;
-    void eraseRest(
-        RowState& state, const Row& wanted, int row, int eraseFrom, std::string& out) const;
-    // Erases the row from its start to `eraseTo`, the cursor's cell included.
-    void eraseStart(
-        RowState& state, const Row& wanted, int row, int eraseTo, std::string& out) const;
+    // Erases the row from `column` to its end, or (`toStart`) from its start to `column`, the
+    // cursor's cell included.
+    void erase(RowState& state, const Row& wanted, int row, int column, bool toStart,
+        std::string& out) const;
     // Draws the row's changed cells up to `eraseFrom` and erases from there.
     void drawRow(
         RowState& state, const Row& wanted, int row, int eraseFrom, std::string& out) const;

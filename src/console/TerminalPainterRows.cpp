@@ -98,14 +98,15 @@ int TerminalPainter::drawRun(
     return last;
 }
 
-void TerminalPainter::eraseRest(
-    RowState& state, const Row& wanted, int row, int eraseFrom, std::string& out) const
+void TerminalPainter::erase(
+    RowState& state, const Row& wanted, int row, int column, bool toStart, std::string& out) const
 {
-    sendCursor(state, wanted, { row, eraseFrom }, out);
-    sendPen(state.pen, wanted[static_cast<std::size_t>(eraseFrom - 1)], out);
-    out += sequences.clearToEnd;
-    for (int column = eraseFrom; column <= screenColumns; ++column)
-        state.cells[static_cast<std::size_t>(column - 1)] = Painted { U' ', *state.pen };
+    sendCursor(state, wanted, { row, column }, out);
+    sendPen(state.pen, wanted[static_cast<std::size_t>(column - 1)], out);
+    out += toStart ? sequences.clearToStart : sequences.clearToEnd;
+    const int first = toStart ? 1 : column, last = toStart ? column : screenColumns;
+    for (int c = first; c <= last; ++c)
+        state.cells[static_cast<std::size_t>(c - 1)] = Painted { U' ', *state.pen };
 }
 
 int TerminalPainter::cheapestEraseStart(
@@ -141,7 +142,7 @@ void TerminalPainter::drawRow(
         if (needsDrawing(state, wanted, row, column))
             column = drawRun(state, wanted, row, column, eraseFrom, out);
     if (eraseFrom <= screenColumns)
-        eraseRest(state, wanted, row, eraseFrom, out);
+        erase(state, wanted, row, eraseFrom, false, out);
 }
 
 bool TerminalPainter::rowChanged(const Row& there, const Row& wanted) const
@@ -155,16 +156,6 @@ bool TerminalPainter::rowChanged(const Row& there, const Row& wanted) const
             return true;
     }
     return false;
-}
-
-void TerminalPainter::eraseStart(
-    RowState& state, const Row& wanted, int row, int eraseTo, std::string& out) const
-{
-    sendCursor(state, wanted, { row, eraseTo }, out);
-    sendPen(state.pen, wanted[static_cast<std::size_t>(eraseTo - 1)], out);
-    out += sequences.clearToStart;
-    for (int column = 1; column <= eraseTo; ++column)
-        state.cells[static_cast<std::size_t>(column - 1)] = Painted { U' ', *state.pen };
 }
 
 void TerminalPainter::drawRowCheapest(
@@ -213,7 +204,7 @@ void TerminalPainter::drawRows(State& state, const Rows& wanted, std::string& ou
             if (lastChanged > 0) {
                 RowState erased = before;
                 std::string erasing;
-                eraseStart(erased, want, row, lastChanged, erasing);
+                erase(erased, want, row, lastChanged, true, erasing);
                 drawRowCheapest(erased, want, row, erasing);
                 if (erasing.size() < drawn.size()) {
                     done = erased;
