@@ -308,10 +308,15 @@ TEST_F(ProbeTest, CtrlZSuspendsAndFgRedraws)
     const termios stopped = probe->programSideModes();
     EXPECT_TRUE(stopped.c_lflag & ECHO);
     EXPECT_TRUE(stopped.c_lflag & ICANON);
+    // The terminal's own cursor colour is back while the game is stopped, and the game's after.
+    const std::string atStop = probe->transcript();
+    ASSERT_NE(atStop.rfind("\x1b]112\x07"), std::string::npos);
+    EXPECT_GT(atStop.rfind("\x1b]112\x07"), atStop.rfind("\x1b]12;"));
 
     probe->type("fg\n");
     ASSERT_TRUE(probe->waitFor([&] { return probe->alternateScreen(); }));
     ASSERT_TRUE(probe->waitForRow(10, keyLine(1, "U+0061")));
+    EXPECT_NE(probe->transcript().find("\x1b]12;", atStop.size()), std::string::npos);
     EXPECT_EQ(probe->rowText(1), "Ääkköset: äöå ÄÖÅ");
     EXPECT_EQ(probe->rowText(10), keyLine(1, "U+0061"));
     EXPECT_EQ(indexOf(probe->cell(4, 2).fg), 19);
