@@ -113,96 +113,138 @@ std::vector<std::uint8_t> Picture::toRgb() const
     return rgb;
 }
 
-PcxDecoded decodePcx(std::span<const std::uint8_t> file)
+namespace {
+
+// What the header tells of the picture's size and layout.
+struct Header {
+    PcxFormat format;
+    int width = 0;
+    int height = 0;
+    int bytesPerLine = 0;
+};
+
+// Reads the header into `header`: nothing, or why the file is no picture this decoder reads.
+std::string readHeader(std::span<const std::uint8_t> file, Header& header)
 {
     if (file.empty())
-        return failure("empty file");
+        return "empty file";
     if (file[0] != manufacturer)
-        return failure("not a PCX picture");
+        return "not a PCX picture";
     if (file.size() < headerSize)
-        return failure("file too short for a PCX header");
+        return "file too short for a PCX header";
     if (file.size() > maxPcxFileSize)
-        return failure("file too large");
+        return "file too large";
     if (file[1] != 5)
-        return failure("unsupported PCX version " + std::to_string(file[1]) + " (need 5)");
+        return "unsupported PCX version " + std::to_string(file[1]) + " (need 5)";
     if (file[2] != 1)
-        return failure("unsupported PCX encoding " + std::to_string(file[2]) + " (need RLE)");
+        return "unsupported PCX encoding " + std::to_string(file[2]) + " (need RLE)";
 
-    const PcxFormat format { file[3], file[65] };
-    if (!supported(format))
-        return failure("unsupported pixel format: " + std::to_string(format.bitsPerPixel)
-            + " bits in " + std::to_string(format.planes) + " planes");
+    header.format = { file[3], file[65] };
+    if (!supported(header.format))
+        return "unsupported pixel format: " + std::to_string(header.format.bitsPerPixel)
+            + " bits in " + std::to_string(header.format.planes) + " planes";
 
     const int left = readWord(file, 4);
     const int top = readWord(file, 6);
     const int right = readWord(file, 8);
     const int bottom = readWord(file, 10);
     if (right < left || bottom < top)
-        return failure("picture has no pixels");
-    const int width = right - left + 1;
-    const int height = bottom - top + 1;
-    if (width > maxPictureSide || height > maxPictureSide)
-        return failure("picture too large: " + std::to_string(width) + "x" + std::to_string(height)
-            + " (at most " + std::to_string(maxPictureSide) + " a side)");
+        return "picture has no pixels";
+    header.width = right - left + 1;
+    header.height = bottom - top + 1;
+    if (header.width > maxPictureSide || header.height > maxPictureSide)
+        return "picture too large: " + std::to_string(header.width) + "x"
+            + std::to_string(header.height) + " (at most " + std::to_string(maxPictureSide)
+            + " a side)";
 
-    const int bytesPerLine = readWord(file, 66);
-    if (bytesPerLine < bytesNeeded(width, format))
-        return failure("line length too short for the picture's width");
+    header.bytesPerLine = readWord(file, 66);
+    if (header.bytesPerLine < bytesNeeded(header.width, header.format))
+        return "line length too short for the picture's width";
+    return {};
+}
 
-    std::size_t dataEnd = file.size();
-    Picture picture;
-    if (format.bitsPerPixel == 8) {
-        if (file.size() < headerSize + paletteSize
-            || file[file.size() - paletteSize] != paletteMarker)
-            return failure("256-colour palette missing at the end of the file");
-        dataEnd = file.size() - paletteSize;
-        for (std::size_t i = 0; i < 256; ++i) {
-            const std::size_t at = dataEnd + 1 + i * 3;
-            picture.palette[i] = { file[at], file[at + 1], file[at + 2] };
-        }
-    } else {
+// Reads the palette into `picture`: 256 colours after the data for an 8-bit picture, which
+// moves `dataEnd` before them, or 16 in the header. Nothing, or what is wrong.
+std::string readPalette(
+    std::span<const std::uint8_t> file, PcxFormat format, Picture& picture, std::size_t& dataEnd)
+{
+    if (format.bitsPerPixel != 8) {
         for (std::size_t i = 0; i < 16; ++i) {
             const std::size_t at = 16 + i * 3;
             picture.palette[i] = { file[at], file[at + 1], file[at + 2] };
         }
+        return {};
     }
+    if (file.size() < headerSize + paletteSize || file[file.size() - paletteSize] != paletteMarker)
+        return "256-colour palette missing at the end of the file";
+    dataEnd = file.size() - paletteSize;
+    for (std::size_t i = 0; i < 256; ++i) {
+        const std::size_t at = dataEnd + 1 + i * 3;
+        picture.palette[i] = { file[at], file[at + 1], file[at + 2] };
+    }
+    return {};
+}
 
+// The palette index of pixel `x` in one unpacked line: a byte of its own at 8 bits, else a bit
+// from each plane.
+std::uint8_t pixelIndex(std::span<const std::uint8_t> line, int x, const Header& header)
+{
+    if (header.format.bitsPerPixel == 8)
+        return line[std::size_t(x)];
+    std::uint8_t index = 0;
+    for (int plane = 0; plane < header.format.planes; ++plane) {
+        const std::uint8_t packed
+            = line[std::size_t(plane) * std::size_t(header.bytesPerLine) + std::size_t(x / 8)];
+        index |= std::uint8_t(((packed >> (7 - x % 8)) & 1) << plane);
+    }
+    return index;
+}
+
+// Unpacks the run-length `data` into the picture's pixels: nothing, or what is wrong.
+std::string readPixels(std::span<const std::uint8_t> data, const Header& header, Picture& picture)
+{
     // Two bytes of data unpack to 63 at most, so a file too short for the picture is turned
     // away before anything is allocated for it.
-    const std::span<const std::uint8_t> data = file.subspan(headerSize, dataEnd - headerSize);
-    const std::uint64_t unpackedSize
-        = std::uint64_t(height) * std::uint64_t(format.planes) * std::uint64_t(bytesPerLine);
+    const std::uint64_t unpackedSize = std::uint64_t(header.height)
+        * std::uint64_t(header.format.planes) * std::uint64_t(header.bytesPerLine);
     if (unpackedSize > std::uint64_t(data.size()) * longestRun)
-        return failure("picture data truncated: too little for the picture's size");
+        return "picture data truncated: too little for the picture's size";
 
-    picture.width = width;
-    picture.height = height;
-    picture.pixels.resize(std::size_t(width) * std::size_t(height));
-    std::vector<std::uint8_t> line(std::size_t(format.planes) * std::size_t(bytesPerLine));
+    picture.width = header.width;
+    picture.height = header.height;
+    picture.pixels.resize(std::size_t(header.width) * std::size_t(header.height));
+    std::vector<std::uint8_t> line(
+        std::size_t(header.format.planes) * std::size_t(header.bytesPerLine));
     RunReader reader(data);
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < header.height; ++y) {
         for (std::uint8_t& byte : line) {
             if (!reader.next(byte))
-                return failure("picture data truncated");
+                return "picture data truncated";
         }
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t index = 0;
-            if (format.bitsPerPixel == 8) {
-                index = line[std::size_t(x)];
-            } else {
-                for (int plane = 0; plane < format.planes; ++plane) {
-                    const std::uint8_t packed
-                        = line[std::size_t(plane) * std::size_t(bytesPerLine) + std::size_t(x / 8)];
-                    index |= std::uint8_t(((packed >> (7 - x % 8)) & 1) << plane);
-                }
-            }
-            picture.at(x, y) = index;
-        }
+        for (int x = 0; x < header.width; ++x)
+            picture.at(x, y) = pixelIndex(line, x, header);
     }
+    return {};
+}
+
+} // namespace
+
+PcxDecoded decodePcx(std::span<const std::uint8_t> file)
+{
+    Header header;
+    if (std::string problem = readHeader(file, header); !problem.empty())
+        return failure(std::move(problem));
+    Picture picture;
+    std::size_t dataEnd = file.size();
+    if (std::string problem = readPalette(file, header.format, picture, dataEnd); !problem.empty())
+        return failure(std::move(problem));
+    const std::span<const std::uint8_t> data = file.subspan(headerSize, dataEnd - headerSize);
+    if (std::string problem = readPixels(data, header, picture); !problem.empty())
+        return failure(std::move(problem));
 
     PcxDecoded decoded;
     decoded.picture = std::move(picture);
-    decoded.format = format;
+    decoded.format = header.format;
     return decoded;
 }
 
