@@ -29,6 +29,43 @@ enum class NewsSlot {
     FanLetterOnly,
 };
 
+// Whether the slot tells of one of the player's drivers, and so shows nothing without one.
+bool needsDriver(NewsSlot slot)
+{
+    return slot == NewsSlot::RunawayDriver || slot == NewsSlot::FoundWallet
+        || slot == NewsSlot::DriverSuicide || slot == NewsSlot::FanLetterOnly;
+}
+
+// Shows the slot's news item below the news heading.
+void showNewsItem(NewsSlot slot, Console& console, GameState& state, Random& random)
+{
+    // One line per slot, so that the items read as a table.
+    // clang-format off
+    switch (slot) {
+    case NewsSlot::SponsorGift: return sponsorGiftNews(console, state);
+    case NewsSlot::RivalProtest: return rivalProtestNews(console, state, random);
+    case NewsSlot::HkChallenge: return hkChallengeNews(console, state);
+    case NewsSlot::CourtCase: return courtCaseNews(console, state, random);
+    case NewsSlot::RivalFallsBehind: return rivalFallsBehindNews(console, state, random);
+    case NewsSlot::SpectatorAccident: return spectatorAccidentNews(console, state, random);
+    case NewsSlot::DrunkDriver: return drunkDriverNews(console, state, random);
+    case NewsSlot::NewspaperArticle: return newspaperArticleNews(console, state);
+    case NewsSlot::RenamingSponsor: return renamingSponsorNews(console, state);
+    case NewsSlot::BandSponsor: return bandSponsorNews(console, state, random);
+    // Sabotage agents at work make the car trouble theirs.
+    case NewsSlot::CarTrouble: return state.sabotageAgents != 0
+        ? sabotageNews(console, state, random) : carBreakdownNews(console, state);
+    case NewsSlot::RunawayDriver: return runawayDriverNews(console, state);
+    case NewsSlot::FoundWallet: return foundWalletNews(console, state);
+    case NewsSlot::DriverSuicide: return driverSuicideNews(console, state);
+    case NewsSlot::HkWinningStreak: return hkWinningStreakNews(console, state);
+    case NewsSlot::RivalWinningStreak: return rivalWinningStreakNews(console, state, random);
+    case NewsSlot::PowerCut: return powerCutNews(console, state);
+    case NewsSlot::FanLetterOnly: return;
+    }
+    // clang-format on
+}
+
 } // namespace
 
 Step runNewsEvent(Console& console, GameState& state, Random& random)
@@ -45,71 +82,12 @@ Step runNewsEvent(Console& console, GameState& state, Random& random)
     if (slot == NewsSlot::RenamingSponsor && state.teamName == sponsorTeamName)
         return Step::NewsEvent;
     // A slot whose condition fails shows nothing; it never falls through to another item.
-    const bool needsDriver = slot == NewsSlot::RunawayDriver || slot == NewsSlot::FoundWallet
-        || slot == NewsSlot::DriverSuicide || slot == NewsSlot::FanLetterOnly;
-    if (needsDriver && state.drivers <= 0)
+    if (needsDriver(slot) && state.drivers <= 0)
         return Step::WaitKeyReturn;
     if (slot == NewsSlot::FanLetterOnly)
         return Step::FanLetter;
 
     console.printLine(tr("UUTISIA:"));
-    switch (slot) {
-    case NewsSlot::SponsorGift:
-        sponsorGiftNews(console, state);
-        break;
-    case NewsSlot::RivalProtest:
-        rivalProtestNews(console, state, random);
-        break;
-    case NewsSlot::HkChallenge:
-        hkChallengeNews(console, state);
-        break;
-    case NewsSlot::CourtCase:
-        courtCaseNews(console, state, random);
-        break;
-    case NewsSlot::RivalFallsBehind:
-        rivalFallsBehindNews(console, state, random);
-        break;
-    case NewsSlot::SpectatorAccident:
-        spectatorAccidentNews(console, state, random);
-        break;
-    case NewsSlot::DrunkDriver:
-        drunkDriverNews(console, state, random);
-        break;
-    case NewsSlot::NewspaperArticle:
-        newspaperArticleNews(console, state);
-        break;
-    case NewsSlot::RenamingSponsor:
-        renamingSponsorNews(console, state);
-        break;
-    case NewsSlot::BandSponsor:
-        bandSponsorNews(console, state, random);
-        break;
-    case NewsSlot::CarTrouble:
-        if (state.sabotageAgents != 0)
-            sabotageNews(console, state, random);
-        else
-            carBreakdownNews(console, state);
-        break;
-    case NewsSlot::RunawayDriver:
-        runawayDriverNews(console, state);
-        break;
-    case NewsSlot::FoundWallet:
-        foundWalletNews(console, state);
-        break;
-    case NewsSlot::DriverSuicide:
-        driverSuicideNews(console, state);
-        break;
-    case NewsSlot::HkWinningStreak:
-        hkWinningStreakNews(console, state);
-        break;
-    case NewsSlot::RivalWinningStreak:
-        rivalWinningStreakNews(console, state, random);
-        break;
-    case NewsSlot::PowerCut:
-        powerCutNews(console, state);
-        break;
-    case NewsSlot::FanLetterOnly:
-        break;
-    }
+    showNewsItem(slot, console, state, random);
     return Step::FanLetter;
 }
