@@ -115,6 +115,10 @@ std::vector<std::uint8_t> Picture::toRgb() const
 
 namespace {
 
+// The steps of decoding, named so that the browser build can leave them out of ASYNCIFY's
+// bookkeeping with decodePcx itself (src/app/CMakeLists.txt): none of them waits for anything.
+namespace pcxDecoding {
+
 // What the header tells of the picture's size and layout.
 struct Header {
     PcxFormat format;
@@ -165,10 +169,10 @@ std::string readHeader(std::span<const std::uint8_t> file, Header& header)
 
 // Reads the palette into `picture`: 256 colours after the data for an 8-bit picture, which
 // moves `dataEnd` before them, or 16 in the header. Nothing, or what is wrong.
-std::string readPalette(
-    std::span<const std::uint8_t> file, PcxFormat format, Picture& picture, std::size_t& dataEnd)
+std::string readPalette(std::span<const std::uint8_t> file, const Header& header, Picture& picture,
+    std::size_t& dataEnd)
 {
-    if (format.bitsPerPixel != 8) {
+    if (header.format.bitsPerPixel != 8) {
         for (std::size_t i = 0; i < 16; ++i) {
             const std::size_t at = 16 + i * 3;
             picture.palette[i] = { file[at], file[at + 1], file[at + 2] };
@@ -227,16 +231,19 @@ std::string readPixels(std::span<const std::uint8_t> data, const Header& header,
     return {};
 }
 
+} // namespace pcxDecoding
+
 } // namespace
 
 PcxDecoded decodePcx(std::span<const std::uint8_t> file)
 {
+    using namespace pcxDecoding;
     Header header;
     if (std::string problem = readHeader(file, header); !problem.empty())
         return failure(std::move(problem));
     Picture picture;
     std::size_t dataEnd = file.size();
-    if (std::string problem = readPalette(file, header.format, picture, dataEnd); !problem.empty())
+    if (std::string problem = readPalette(file, header, picture, dataEnd); !problem.empty())
         return failure(std::move(problem));
     const std::span<const std::uint8_t> data = file.subspan(headerSize, dataEnd - headerSize);
     if (std::string problem = readPixels(data, header, picture); !problem.empty())
