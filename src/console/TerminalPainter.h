@@ -123,8 +123,9 @@ private:
     // Pricing: what each change would cost in bytes, with nothing sent.
     Move cheapestMove(const RowState& state, const Row& wanted, Position to) const;
     Leg fromLeftEdge(int column) const;
-    // Printing the cells from `from` up to `to` again as they are shown, or `never`.
-    int reprintCost(const RowState& state, const Row& wanted, int from, int to) const;
+    // Printing the cells from `from` up to `to` again as they are shown, or `never` (also where
+    // it would cost `limit` or more).
+    int reprintCost(const RowState& state, const Row& wanted, int from, int to, int limit) const;
     static Leg cheapestLeg(std::initializer_list<Leg> legs);
     int moveCost(const RowState& state, const Row& wanted, Position to) const;
     int penCost(const std::optional<TerminalColour>& current, const Painted& cell) const;

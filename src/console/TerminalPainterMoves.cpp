@@ -1,6 +1,7 @@
 #include "console/TerminalPainter.h"
 #include "console/TerminalPainterPrices.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using painter::isBlank;
@@ -109,12 +110,13 @@ int repeated(const std::string& one, int times)
 
 } // namespace
 
-int TerminalPainter::reprintCost(const RowState& state, const Row& wanted, int from, int to) const
+int TerminalPainter::reprintCost(
+    const RowState& state, const Row& wanted, int from, int to, int limit) const
 {
-    if (!state.pen || from > to)
+    if (!state.pen || from > to || to - from >= limit)
         return never;
     int cost = 0;
-    for (int c = from; c < to; ++c) {
+    for (int c = from; c < to && cost < limit; ++c) {
         const Painted& cell = wanted[static_cast<std::size_t>(c - 1)];
         const Painted& there = state.cells[static_cast<std::size_t>(c - 1)];
         const bool asShown = there.character == cell.character
@@ -177,18 +179,25 @@ TerminalPainter::Move TerminalPainter::cheapestMove(
     const bool rightward = to.column > from.column;
     const int carriageReturn = lengthOf(sequences.carriageReturn);
     Leg horizontal;
-    if (to.column != from.column)
+    if (to.column != from.column) {
         horizontal = cheapestLeg({
-            { LegWay::Reprint,
-                rightward ? reprintCost(state, wanted, from.column, to.column) : never },
             { LegWay::Absolute, lengthOf(sequences.column[static_cast<std::size_t>(to.column)]) },
             { LegWay::Counted,
                 lengthOf((rightward ? sequences.right
                                     : sequences.left)[static_cast<std::size_t>(columns)]) },
             { LegWay::OneByOne, repeated(rightward ? sequences.right1 : sequences.left1, columns) },
             { LegWay::CarriageReturn, carriageReturn + fromLeftEdge(to.column).cost },
-            { LegWay::ReturnAndReprint, carriageReturn + reprintCost(state, wanted, 1, to.column) },
         });
+        // Reprinting is priced only as far as it can still be cheaper; it wins a tie.
+        const int limit = std::min(horizontal.cost + 1, best.cost + 1);
+        horizontal = cheapestLeg({
+            { LegWay::Reprint,
+                rightward ? reprintCost(state, wanted, from.column, to.column, limit) : never },
+            horizontal,
+            { LegWay::ReturnAndReprint,
+                carriageReturn + reprintCost(state, wanted, 1, to.column, limit - carriageReturn) },
+        });
+    }
     if (vertical.cost + horizontal.cost < best.cost)
         best = { MoveWay::Relative, vertical, horizontal, vertical.cost + horizontal.cost };
     return best;
