@@ -303,7 +303,7 @@ test('?lang=en plays in English, and the switch starts the chosen language, reme
     await typeLine(page, '3');
     rows = await waitForText(page, 'RALLI SANOMAT - January 1998');
     await page.keyboard.press('Enter');
-    rows = await waitForText(page, 'My choice : ');
+    rows = await waitForText(page, 'My choice: ');
     assert.equal(rows[4].slice(0, 39).trimEnd(), ' Your name: Anna');
     assert.equal(rows[17], ' Q. QUIT THE GAME');
     // The page's own texts follow the game.
