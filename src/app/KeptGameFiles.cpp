@@ -155,11 +155,7 @@ std::string restoreLeftovers(int folderFd, const std::vector<std::string>& names
 {
     std::string firstProblem;
     for (const std::string& name : names) {
-        const std::string_view rest = std::string_view(name).substr(temporaryPrefix.size());
-        int process = 0;
-        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), process);
-        if (error == std::errc() && end != rest.data() && process > 0
-            && (::kill(process, 0) == 0 || errno == EPERM))
+        if (writerMayRun(temporaryPrefix, name))
             continue;
         const Descriptor file(openUnheld(folderFd, name));
         if (file.fd < 0)

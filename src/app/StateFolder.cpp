@@ -158,14 +158,19 @@ bool stillNamed(int folderFd, const std::string& name, int fd)
         && named.st_ino == opened.st_ino;
 }
 
+bool writerMayRun(std::string_view prefix, const std::string& name)
+{
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    int process = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), process);
+    return error == std::errc() && end != rest.data() && process > 0
+        && (::kill(process, 0) == 0 || errno == EPERM);
+}
+
 void removeLeftovers(int folderFd, std::string_view prefix, const std::vector<std::string>& names)
 {
     for (const std::string& name : names) {
-        const std::string_view rest = std::string_view(name).substr(prefix.size());
-        int process = 0;
-        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), process);
-        if (error == std::errc() && end != rest.data() && process > 0
-            && (::kill(process, 0) == 0 || errno == EPERM))
+        if (writerMayRun(prefix, name))
             continue;
         const Descriptor file(::openat(
             folderFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));

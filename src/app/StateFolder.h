@@ -69,6 +69,9 @@ int createTemporary(
 // Whether `fd` is still the file the folder names `name`.
 bool stillNamed(int folderFd, const std::string& name, int fd);
 
+// Whether the process named in the hidden file `name` under `prefix` may still be writing it.
+bool writerMayRun(std::string_view prefix, const std::string& name);
+
 // Removes the hidden files under `prefix` that kills and power cuts left half written: those no
 // process holds locked, whose process named in them is gone.
 void removeLeftovers(int folderFd, std::string_view prefix, const std::vector<std::string>& names);

@@ -135,66 +135,17 @@ pid_t endedProcess()
     return child;
 }
 
-// Runs `run` in a child process that cannot write where its owner has no right to: as root, a
-// child as nobody, given the tree under `home` first. What `run` returns comes back.
-std::string asPlainUser(const fs::path& home, const std::function<std::string()>& run)
-{
-    constexpr uid_t nobody = 65534;
-    if (::geteuid() == 0) {
-        EXPECT_EQ(::chown(home.c_str(), nobody, nobody), 0);
-        for (const auto& entry : fs::recursive_directory_iterator(home))
-            EXPECT_EQ(::lchown(entry.path().c_str(), nobody, nobody), 0) << entry.path();
-    }
-    int pipe[2];
-    EXPECT_EQ(::pipe(pipe), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe[0]);
-        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0))
-            ::_exit(3);
-        const std::string answer = run();
-        const bool sent
-            = ::write(pipe[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
-        ::_exit(sent ? 0 : 4);
-    }
-    ::close(pipe[1]);
-    std::string answer;
-    char buffer[512];
-    for (ssize_t count; (count = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-        answer.append(buffer, static_cast<std::size_t>(count));
-    ::close(pipe[0]);
-    int status = 0;
-    EXPECT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    return answer;
-}
-
-// Runs `run` in a child process with a mount namespace of its own, in which `place` is a small
-// disk holding an empty kurvimestari folder: filled to its last block if `full`, then made
-// read-only if `readOnly`. Nothing when mounts cannot be made here (not root); else what `run`
-// returned.
-enum class Disk { Room, Full, ReadOnly };
-std::optional<std::string> onASmallDisk(
-    const fs::path& place, Disk disk, const std::function<std::string()>& run)
+// Runs `run` in a child process, after `prepare` there, and returns what `run` returned; nothing
+// when `prepare` found that what it makes cannot be made here (it returns false).
+std::optional<std::string> inChildProcess(
+    const std::function<bool()>& prepare, const std::function<std::string()>& run)
 {
     int pipe[2];
     EXPECT_EQ(::pipe(pipe), 0);
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipe[0]);
-        fs::create_directories(place);
-        if (::unshare(CLONE_NEWNS) != 0
-            || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount("tmpfs", place.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
-            ::_exit(3);
-        fs::create_directories(place / "kurvimestari");
-        if (disk == Disk::Full) {
-            std::ofstream filler(place / "filler");
-            const std::string block(4096, 'x');
-            while (filler.write(block.data(), block.size()) && filler.flush()) { }
-        }
-        if (disk == Disk::ReadOnly
-            && ::mount(nullptr, place.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+        if (!prepare())
             ::_exit(3);
         const std::string answer = run();
         const bool sent
@@ -213,6 +164,49 @@ std::optional<std::string> onASmallDisk(
         return std::nullopt;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     return answer;
+}
+
+// Runs `run` in a child process that cannot write where its owner has no right to: as root, a
+// child as nobody, given the tree under `home` first. What `run` returns comes back.
+std::string asPlainUser(const fs::path& home, const std::function<std::string()>& run)
+{
+    constexpr uid_t nobody = 65534;
+    if (::geteuid() == 0) {
+        EXPECT_EQ(::chown(home.c_str(), nobody, nobody), 0);
+        for (const auto& entry : fs::recursive_directory_iterator(home))
+            EXPECT_EQ(::lchown(entry.path().c_str(), nobody, nobody), 0) << entry.path();
+    }
+    const std::optional<std::string> answer = inChildProcess(
+        [] { return ::geteuid() != 0 || (::setgid(nobody) == 0 && ::setuid(nobody) == 0); }, run);
+    EXPECT_TRUE(answer) << "could not become nobody";
+    return answer.value_or("");
+}
+
+// Runs `run` in a child process with a mount namespace of its own, in which `place` is a small
+// disk holding an empty kurvimestari folder: filled to its last block if `full`, then made
+// read-only if `readOnly`. Nothing when mounts cannot be made here (not root); else what `run`
+// returned.
+enum class Disk { Room, Full, ReadOnly };
+std::optional<std::string> onASmallDisk(
+    const fs::path& place, Disk disk, const std::function<std::string()>& run)
+{
+    return inChildProcess(
+        [&] {
+            fs::create_directories(place);
+            if (::unshare(CLONE_NEWNS) != 0
+                || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("tmpfs", place.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+                return false;
+            fs::create_directories(place / "kurvimestari");
+            if (disk == Disk::Full) {
+                std::ofstream filler(place / "filler");
+                const std::string block(4096, 'x');
+                while (filler.write(block.data(), block.size()) && filler.flush()) { }
+            }
+            return disk != Disk::ReadOnly
+                || ::mount(nullptr, place.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        },
+        run);
 }
 
 void setModified(const fs::path& file, int secondsAgo)
@@ -865,36 +859,22 @@ TEST_F(KeptGameFilesTest, AFileSetAsideThatNowReadsComesBack)
 std::optional<std::string> asAnotherStart(
     bool ownProcessIds, const std::function<std::string()>& run)
 {
-    int pipe[2];
-    EXPECT_EQ(::pipe(pipe), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe[0]);
-        if (ownProcessIds && ::unshare(CLONE_NEWPID) != 0)
-            ::_exit(3);
-        const pid_t inside = ownProcessIds ? ::fork() : 0;
-        if (inside > 0) {
-            int status = 0;
-            ::waitpid(inside, &status, 0);
-            ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 5);
-        }
-        const std::string answer = run();
-        const bool sent
-            = ::write(pipe[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
-        ::_exit(sent ? 0 : 4);
-    }
-    ::close(pipe[1]);
-    std::string answer;
-    char buffer[512];
-    for (ssize_t count; (count = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-        answer.append(buffer, static_cast<std::size_t>(count));
-    ::close(pipe[0]);
-    int status = 0;
-    EXPECT_EQ(::waitpid(child, &status, 0), child);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
-        return std::nullopt;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    return answer;
+    return inChildProcess(
+        [&] {
+            if (!ownProcessIds)
+                return true;
+            if (::unshare(CLONE_NEWPID) != 0)
+                return false;
+            // The first process made after it is the first of the new namespace: it runs.
+            const pid_t inside = ::fork();
+            if (inside > 0) {
+                int status = 0;
+                ::waitpid(inside, &status, 0);
+                ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 5);
+            }
+            return true;
+        },
+        run);
 }
 
 // A start while a game is being kept, between its text and its name, leaves the temporary

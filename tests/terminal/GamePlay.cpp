@@ -59,3 +59,14 @@ testing::AssertionResult playToMainMenu(PtySession& session, const std::string& 
     session.waitUntilQuiet();
     return testing::AssertionSuccess();
 }
+
+void expectNameTypedAsIs(PtySession& session)
+{
+    session.type("Matti");
+    ASSERT_TRUE(session.waitForText("Matti"));
+    session.waitUntilQuiet();
+    const int row = session.findRow("Annappa nimi");
+    const std::string typed = session.text(row, 1, 80) + session.rowText(row + 1);
+    EXPECT_NE(typed.find("merkkiä) Matti"), std::string::npos) << typed;
+    EXPECT_EQ(typed.find("Matti", typed.find("Matti") + 1), std::string::npos) << typed;
+}

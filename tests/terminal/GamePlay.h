@@ -15,3 +15,7 @@ std::string lastSent(const PtySession& session, std::size_t count = 200);
 // Plays from the credits to the first main menu, choosing `team`. The game is left waiting at
 // its prompt.
 testing::AssertionResult playToMainMenu(PtySession& session, const std::string& team = "2");
+
+// Types a name at the name prompt and sees it after the prompt as typed, once, with nothing
+// before it; the name may run on over the row's end.
+void expectNameTypedAsIs(PtySession& session);

@@ -41,18 +41,6 @@ std::string dayLine(int day)
     return " Päivä / Vuosi:    " + std::to_string(day) + " / 1998";
 }
 
-// Types a name at the name prompt and sees it after the prompt as typed, with nothing before
-// it; the name may run on over the row's end.
-void expectNameTypedAsIs(PtySession& session)
-{
-    session.type("Matti");
-    ASSERT_TRUE(session.waitForText("Matti"));
-    session.waitUntilQuiet();
-    const int row = session.findRow("Annappa nimi");
-    const std::string typed = session.text(row, 1, 80) + session.rowText(row + 1);
-    EXPECT_NE(typed.find("merkkiä) Matti"), std::string::npos) << typed;
-}
-
 } // namespace
 
 TEST_F(GameTest, NewGameAsksAgainAndLeadsToTheMainMenu)

@@ -607,13 +607,7 @@ TEST_P(AnswerTest, NoPieceOfAnAnswerIsAKey)
     session.type(" ");
     ASSERT_TRUE(session.waitForText("Annappa nimi (max. 20 merkkiä)"));
     session.waitUntilQuiet();
-    session.type("Matti");
-    ASSERT_TRUE(session.waitForText("Matti"));
-    session.waitUntilQuiet();
-    const int row = session.findRow("Annappa nimi");
-    const std::string typed = session.text(row, 1, 80) + session.rowText(row + 1);
-    EXPECT_NE(typed.find("merkkiä) Matti"), std::string::npos) << typed;
-    EXPECT_EQ(typed.find("Matti", typed.find("Matti") + 1), std::string::npos) << typed;
+    expectNameTypedAsIs(session);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, AnswerTest, ::testing::ValuesIn(answerShapes),
