@@ -86,11 +86,11 @@ TEST(Catalogue, PicksThePluralFormForTheCount)
         std::string_view english;
     };
     const Case cases[] = {
-        { 1, " rally car needs servicing and repairs." },
-        { -1, " rally car needs servicing and repairs." },
-        { 0, " # rally cars need servicing and repairs." },
-        { 2, " # rally cars need servicing and repairs." },
-        { 1e30, " # rally cars need servicing and repairs." },
+        { 1, " your very own rally car needs servicing and repairs." },
+        { -1, " your very own rally car needs servicing and repairs." },
+        { 0, " your # rally cars need servicing and repairs." },
+        { 2, " your # rally cars need servicing and repairs." },
+        { 1e30, " your # rally cars need servicing and repairs." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
