@@ -1,5 +1,6 @@
 #include "season/TeamInfo.h"
 
+#include "console/NumberFormat.h"
 #include "i18n/Translate.h"
 #include "season/ValueLine.h"
 
@@ -16,9 +17,8 @@ Step teamInfo(Console& console, GameState& state)
     console.setColour(Colour::LightBlue);
     printValueLine(console, tr("  KISA VOITTOJA....."), state.raceWins);
     printValueLine(console, tr("  TALLIN VOIMA......"), state.teamStrength);
-    console.print(tr("  MAHDOL. VOITTOON.."));
-    console.printNumber(state.winChance);
-    console.printLine("%");
+    console.printLine(
+        tr("  MAHDOL. VOITTOON..{chance}%", { { "chance", formatNumber(state.winChance) } }));
     printValueLine(console, tr("  TAPATURMIA........"), state.accidents);
     printValueLine(console, tr("  KUSKEJA PALKATTU.."), state.drivers);
     printValueLine(console, tr("  RALLIAUTOJA......."), state.cars);

@@ -142,6 +142,7 @@ TEST(EnglishTexts, FitTheirRoomForEveryValue)
         // The team's details.
         { "  TALLIN NIMI....... {team}", 79, { { "team", playerTeams } } },
         { "  MANAGERIN NIMI.... {manager}", 79, { { "manager", managers } } },
+        { "  MAHDOL. VOITTOON..{chance}%", 79, { { "chance", numbers } } },
         // A new game, and a kept one offered over the credits.
         { " Valitse, herra {manager}", 79, { { "manager", managers } } },
         { "Hyvää uutta vuotta vuodelle 98", 79,
