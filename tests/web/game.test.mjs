@@ -386,3 +386,94 @@ test('a game that ends enters the hall of fame, shown as a table from the end sc
     assert.deepEqual(errors, []);
     await page.close();
 });
+
+// A browser that keeps nothing: storage refused outright, as with cookies blocked, or refusing
+// every write, as when full. Run in the page before its own script.
+function refuseStorage() {
+    Object.defineProperty(window, 'localStorage', {
+        get() {
+            throw new DOMException('The operation is insecure.', 'SecurityError');
+        },
+    });
+}
+function storageFull() {
+    Storage.prototype.setItem = () => {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    };
+}
+
+test('a browser that keeps nothing is told once, in the game\'s language, and the game plays on', async () => {
+    const cases = [
+        { name: 'storage refused', script: refuseStorage, query: '',
+            told: 'Tämä selain ei säilytä pelejä: kesken jäänyttä peliä ei voi jatkaa myöhemmin.' },
+        { name: 'storage full', script: storageFull, query: '?lang=en',
+            told: "This browser won't keep your games: one left unfinished can't be picked up later." },
+    ];
+    for (const { name, script, query, told } of cases) {
+        const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+        await context.addInitScript(script);
+        const page = await context.newPage();
+        const errors = [];
+        page.on('pageerror', (error) => errors.push(error.message));
+        await page.goto(server.url + query);
+        await page.waitForFunction((text) => document.getElementById('message').textContent === text, told)
+            .catch(async (error) => {
+                throw new Error(`${name}: ${error.message}; the status line says "${await page.textContent('#message')}"`);
+            });
+        const heardTold = () => page.$$eval('#said p', (lines, text) => lines.filter((line) => line.textContent === text).length, told);
+        if (query === '') {
+            await page.screenshot({ path: path.join(screenshots, 'storage-refused.png') });
+            await playNewGame(page, 'Muistiton');
+            await typeLine(page, '6');
+            await waitForText(page, ' Päivä / Vuosi:    2 / 1998');
+            // Hidden, the page cannot keep the game either, and says nothing more of it.
+            await page.evaluate(() => {
+                Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+                document.dispatchEvent(new Event('visibilitychange'));
+            });
+        } else {
+            await waitForShown(page, "Kurvimestari '98  V1.0");
+        }
+        assert.equal(await page.textContent('#message'), told, name);
+        assert.equal(await heardTold(), 1, name);
+        assert.deepEqual(errors, [], name);
+        await context.close();
+    }
+});
+
+// Notes each picture the page fetches, with the picture then on show: its count, or 0.
+function watchPictureFetches() {
+    window.pictureFetches = [];
+    const fetchOriginal = window.fetch;
+    window.fetch = (resource, options) => {
+        const url = String(resource);
+        if (url.includes('pictures/')) {
+            const picture = document.getElementById('picture');
+            const shown = picture && !picture.hidden ? Number(picture.dataset.count) : 0;
+            window.pictureFetches.push({ file: url.slice(url.lastIndexOf('/') + 1), shown });
+        }
+        return fetchOriginal(resource, options);
+    };
+}
+
+test('each picture is fetched while the one before it shows, so that none waits on the link', async () => {
+    for (const [query, suffix] of [['', ''], ['?lang=en', '-en']]) {
+        const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+        await context.addInitScript(watchPictureFetches);
+        const page = await context.newPage();
+        await page.goto(server.url + query);
+        for (let picture = 1; picture <= 3; ++picture) {
+            await pictureShown(page, picture);
+            await page.waitForFunction((count) => window.pictureFetches.length > count, picture);
+            await page.keyboard.press('Enter');
+        }
+        const fetches = await page.evaluate(() => window.pictureFetches);
+        assert.deepEqual(fetches, [
+            { file: `leima${suffix}.pcx`, shown: 0 },
+            { file: `rutiini${suffix}.pcx`, shown: 1 },
+            { file: `kansi${suffix}.pcx`, shown: 2 },
+            { file: `credits${suffix}.pcx`, shown: 3 },
+        ], query);
+        await context.close();
+    }
+});

@@ -27,6 +27,31 @@ async function controlled(page) {
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
 }
 
+// The pictures in the worker's cache, by file name.
+function cachedPictures(page) {
+    return page.evaluate(async () => {
+        const names = [];
+        for (const cacheName of await caches.keys()) {
+            for (const request of await (await caches.open(cacheName)).keys()) {
+                if (request.url.includes('/pictures/'))
+                    names.push(request.url.slice(request.url.lastIndexOf('/') + 1));
+            }
+        }
+        return names.sort();
+    });
+}
+
+// Waits until the worker's cache holds the pictures `wanted`, and no others.
+async function keptPictures(page, wanted) {
+    const deadline = Date.now() + 15000;
+    let cached = await cachedPictures(page);
+    while (!wanted.every((file) => cached.includes(file)) && Date.now() < deadline) {
+        await page.waitForTimeout(200);
+        cached = await cachedPictures(page);
+    }
+    assert.deepEqual(cached, wanted);
+}
+
 test('the game loads once, then starts and plays without the network', async () => {
     const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
     await context.addInitScript(watchCompiling);
@@ -64,6 +89,9 @@ test('the game loads once, then starts and plays without the network', async () 
     const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors.map((error) => error.errorId).filter((id) => id !== 'in-incognito'), []);
 
+    // The first visit fetched the pictures before the worker took the page; it keeps them once
+    // told the language.
+    await keptPictures(page, ['credits.pcx', 'kansi.pcx', 'leima.pcx', 'rutiini.pcx']);
     await context.setOffline(true);
     const fromWorker = page.waitForResponse((response) => response.url().endsWith('/game.wasm'));
     await page.reload();
@@ -81,10 +109,12 @@ function siteCopy() {
     const folder = mkdtempSync(path.join(tmpdir(), 'kurvimestari-site-'));
     cpSync(site.folder, folder, { recursive: true });
     const workerFile = path.join(folder, 'service-worker.js');
-    const files = readFileSync(workerFile, 'utf8').match(/const files = '([^']*)'/)[1].split(' ');
+    const listed = (name) => readFileSync(workerFile, 'utf8').match(new RegExp(`const ${name} = '([^']*)'`))[1].split(' ');
+    const [files, pictures] = [listed('files'), listed('pictures')];
     const web = path.resolve('../../web');
     const writeWorker = () => execFileSync('cmake', [`-DSITE=${folder}`, `-DFILES=${files.join(';')}`,
-        `-DTEMPLATE=${path.join(web, 'service-worker.js')}`, '-P', path.join(web, 'ServiceWorker.cmake')]);
+        `-DPICTURES=${pictures.join(';')}`, `-DTEMPLATE=${path.join(web, 'service-worker.js')}`,
+        '-P', path.join(web, 'ServiceWorker.cmake')]);
     writeWorker();
     return { folder, workerFile, writeWorker };
 }
@@ -149,4 +179,22 @@ test('a new build replaces the kept site at the next start', async () => {
         server.close();
         rmSync(folder, { recursive: true, force: true });
     }
+});
+
+test('the worker keeps the pictures of the language played, and the other\'s once it is chosen', async () => {
+    const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const page = await context.newPage();
+    const pictures = [];
+    page.on('request', (request) => {
+        if (request.url().includes('/pictures/'))
+            pictures.push(request.url().slice(request.url().lastIndexOf('/') + 1));
+    });
+    await page.goto(site.url);
+    await controlled(page);
+    const finnish = ['credits.pcx', 'kansi.pcx', 'leima.pcx', 'rutiini.pcx'];
+    await keptPictures(page, finnish);
+    assert.ok(pictures.every((file) => !file.includes('-en')), JSON.stringify(pictures));
+    await page.goto(site.url + '?lang=en');
+    await keptPictures(page, [...finnish, 'credits-en.pcx', 'kansi-en.pcx', 'leima-en.pcx', 'rutiini-en.pcx'].sort());
+    await context.close();
 });

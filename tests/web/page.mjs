@@ -1,8 +1,9 @@
 // Serves a built site from a local port and opens it in the system's Chromium, with helpers
 // that read the page's 80x25 grid the way the player sees it.
 import { execFileSync } from 'node:child_process';
-import { createReadStream, existsSync, mkdirSync, statSync } from 'node:fs';
+import { createReadStream, existsSync, mkdirSync, mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 
 import { chromium } from 'playwright-core';
@@ -75,6 +76,25 @@ export async function launch() {
         return page;
     };
     return browser;
+}
+
+// A browser of its own with the player's settings in its profile (`webprefs` as Chromium keeps
+// them, such as { minimum_font_size: 24 }), and `options` for its one context; closing the
+// context ends the browser and removes the profile.
+export async function launchWithSettings(webprefs, options) {
+    const profile = mkdtempSync(path.join(tmpdir(), 'kurvimestari-profile-'));
+    mkdirSync(path.join(profile, 'Default'));
+    writeFileSync(path.join(profile, 'Default', 'Preferences'), JSON.stringify({ webkit: { webprefs } }));
+    const context = await chromium.launchPersistentContext(profile,
+        { executablePath: chromiumPath(), headless: true, ...options });
+    await context.addInitScript(recordRows);
+    const close = context.close.bind(context);
+    // The browser may still be writing its profile as it ends.
+    context.close = async () => {
+        await close();
+        rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    };
+    return context;
 }
 
 // Opens the page and records every request that leaves the local server, and page errors.

@@ -6,7 +6,7 @@ import { after, before, test } from 'node:test';
 
 import { devices } from 'playwright-core';
 
-import { raceDay, rowTexts, toMainMenu, useSite, waitForShown, waitForText } from './page.mjs';
+import { launchWithSettings, pastTheCredits, raceDay, rowTexts, toMainMenu, useSite, waitForShown, waitForText } from './page.mjs';
 
 const site = useSite(before, after);
 const portrait = devices['Pixel 7'];
@@ -48,12 +48,18 @@ function layout(page) {
             labels: Array.from(document.querySelectorAll('#touch button'), (key) => key.textContent),
             clipped: Array.from(document.querySelectorAll('#touch button'))
                 .filter((key) => key.scrollWidth > key.clientWidth).map((key) => key.textContent),
+            status: box(document.getElementById('status')),
+            switches: Array.from(document.querySelectorAll('#status a, #status button:not([hidden])'), box),
+            // Cells whose character is larger than the cell.
+            overflowing: Array.from(document.querySelectorAll('#screen > span'))
+                .filter((cell) => cell.scrollWidth > cell.clientWidth || cell.scrollHeight > cell.clientHeight).length,
             focus: document.activeElement.id,
         };
     });
 }
 
-function assertFits(shown, device, label) {
+// `narrowest` is the least width of a key in CSS pixels, which a large page zoom makes larger.
+function assertFits(shown, device, label, narrowest = 44) {
     const { width, height } = device.viewport;
     const { screen, keys } = shown;
     assert.ok(screen.left >= 0 && screen.top >= 0 && screen.right <= width && screen.bottom <= height,
@@ -68,7 +74,7 @@ function assertFits(shown, device, label) {
         [...'0123456789'], label);
     assert.deepEqual(shown.clipped, [], `${label}: labels wider than their keys`);
     for (const key of keys) {
-        assert.ok(key.width >= 44 && key.height >= 44, `${label}: a key too small to hit: ${JSON.stringify(key)}`);
+        assert.ok(key.width >= narrowest && key.height >= 44, `${label}: a key too small to hit: ${JSON.stringify(key)}`);
         assert.ok(key.left >= 0 && key.top >= 0 && key.right <= width && key.bottom <= height, label);
         const overlaps = key.left < screen.right && key.right > screen.left
             && key.top < screen.bottom && key.bottom > screen.top;
@@ -147,4 +153,82 @@ test('on-screen keys show where touch is the main input, or when asked for', asy
         assert.equal(await page.locator('#touch').isVisible(), shown, JSON.stringify({ device, query }));
         await context.close();
     }
+});
+
+// Whether two boxes share any area.
+const overlap = (a, b) => a.left < b.right && a.right > b.left && a.top < b.bottom && a.bottom > b.top;
+
+// The window's edges as a box, for boxes that must stay inside it.
+const inside = (box, { width, height }) => box.left >= 0 && box.top >= 0 && box.right <= width + 0.5
+    && box.bottom <= height + 0.5;
+
+test('at 200 % page zoom and with a 24 px minimum font size the screen, the keys and the switches all fit', async () => {
+    // A phone of 360x740 at three device pixels to the CSS pixel; zoomed to 200 % it has half
+    // the CSS pixels, each of six device pixels.
+    const phone = { viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+    const zoomed = { viewport: { width: 180, height: 370 }, deviceScaleFactor: 6, isMobile: true, hasTouch: true };
+    const cases = [
+        { name: 'zoom-200', device: zoomed, webprefs: {}, narrowest: 24 },
+        { name: 'minimum-font-24', device: phone, webprefs: { minimum_font_size: 24 }, narrowest: 44 },
+        { name: 'zoom-200-minimum-font-24', device: zoomed, webprefs: { minimum_font_size: 24 }, narrowest: 24 },
+    ];
+    for (const { name, device, webprefs, narrowest } of cases) {
+        const context = await launchWithSettings(webprefs, device);
+        const page = context.pages()[0] ?? await context.newPage();
+        const errors = [];
+        page.on('pageerror', (error) => errors.push(error.message));
+        await page.goto(site.url);
+        await toMainMenu(page, 'Iso Teksti', touchKeys);
+        await page.screenshot({ path: path.join(site.screenshots, `phone-${name}.png`) });
+        const shown = await layout(page);
+        // The screen as wide as the window, its text inside its cells.
+        assert.ok(shown.screen.width >= device.viewport.width * 0.9, `${name}: ${JSON.stringify(shown.screen)}`);
+        assert.equal(shown.overflowing, 0, `${name}: cells whose text overflows`);
+        // Every key whole in the window once scrolled to, should the keys scroll.
+        for (let index = 0; index < shown.keys.length; ++index) {
+            await page.locator('#touch button').nth(index).scrollIntoViewIfNeeded();
+            const scrolled = await layout(page);
+            assertFits({ ...scrolled, keys: [scrolled.keys[index]] }, device, `${name}, ${scrolled.labels[index]}`, narrowest);
+            assert.ok(!overlap(scrolled.keys[index], scrolled.status), `${name}: a key under the status line`);
+        }
+        // The status line's switches in the window, over neither the screen nor the keys.
+        for (const item of [shown.status, ...shown.switches]) {
+            assert.ok(inside(item, device.viewport), `${name}: outside the window: ${JSON.stringify(item)}`);
+            assert.ok(!overlap(item, shown.screen), `${name}: over the screen: ${JSON.stringify(item)}`);
+            assert.ok(shown.keys.every((key) => !overlap(item, key)), `${name}: over a key: ${JSON.stringify(item)}`);
+        }
+        // Enter is there to be tapped: the menu takes a day.
+        await touchKeys.key(page, '6');
+        await touchKeys.key(page, 'Enter');
+        await waitForText(page, ' Päivä / Vuosi:    2 / 1998');
+        assert.deepEqual(errors, [], name);
+        await context.close();
+    }
+});
+
+test('a phone turned sideways keeps the switches of language and contrast at hand during play', async () => {
+    const device = { viewport: { width: 740, height: 360 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+    const context = await site.browser.newContext(device);
+    const page = await context.newPage();
+    await page.goto(site.url);
+    await toMainMenu(page, 'Sivuttain', touchKeys);
+    await page.waitForFunction(() => document.getElementById('status').classList.contains('quiet'));
+    const shown = await layout(page);
+    assertFits(shown, device, 'sideways');
+    assert.ok(shown.screen.height >= device.viewport.height * 0.75, JSON.stringify(shown.screen));
+    assert.equal(shown.switches.length, 3, JSON.stringify(shown.switches));
+    for (const item of shown.switches) {
+        assert.ok(item.width >= 24 && item.height >= 44, `a switch too small to hit: ${JSON.stringify(item)}`);
+        assert.ok(inside(item, device.viewport), `outside the window: ${JSON.stringify(item)}`);
+        assert.ok(!overlap(item, shown.screen), `over the screen: ${JSON.stringify(item)}`);
+        assert.ok(shown.keys.every((key) => !overlap(item, key)), `over a key: ${JSON.stringify(item)}`);
+    }
+    await page.screenshot({ path: path.join(site.screenshots, 'phone-sideways-740x360.png') });
+    await page.tap('#contrast');
+    assert.equal(await page.getAttribute('#contrast', 'aria-pressed'), 'true');
+    await Promise.all([page.waitForURL(/lang=en/), page.tap('#languages a[hreflang="en"]')]);
+    await pastTheCredits(page, touchKeys);
+    await waitForText(page, 'Shall we carry on where we left off ? (Y/N)');
+    assert.equal(await page.getAttribute('#contrast', 'aria-pressed'), 'true');
+    await context.close();
 });

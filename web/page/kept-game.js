@@ -8,16 +8,11 @@ const keptPrefix = 'kurvimestari.kept.';
 const pageLockPrefix = 'kurvimestari.page.';
 const offerLockPrefix = 'kurvimestari.offer.';
 
-const storage = () => {
-    try {
-        return window.localStorage;
-    } catch {
-        return null;
-    }
-};
+import { storage } from './storage.js';
 
-// `playing()` says whether the game still runs, so that a game that has ended keeps nothing.
-export function createKeptGame(playing) {
+// `playing()` says whether the game still runs, so that a game that has ended keeps nothing;
+// `refused()` is called when a game could not be kept.
+export function createKeptGame(playing, refused) {
     const pageId = Math.random().toString(36).slice(2);
     let keptText = '';
     let storedKey = null;
@@ -72,9 +67,9 @@ export function createKeptGame(playing) {
     }
 
     function store() {
-        const store = storage();
-        if (!store || !playing() || !keptText)
+        if (!playing() || !keptText)
             return;
+        const store = storage();
         const key = keptPrefix + Date.now() + '.' + pageId;
         try {
             store.setItem(key, keptText);
@@ -83,6 +78,7 @@ export function createKeptGame(playing) {
             storedKey = key;
         } catch {
             // Storage full or refused: the game goes unkept, as a file that cannot be written.
+            refused();
         }
     }
 

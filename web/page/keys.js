@@ -79,10 +79,13 @@ export function createKeys({ frame, keys }, playing, onWait, onTake) {
     }
 
     window.addEventListener('keydown', (event) => {
-        // Tab moves the focus, and a button takes the keys that press it; the rest still play.
-        const pressesButton = event.target instanceof HTMLButtonElement
-            && (event.key === 'Enter' || event.key === ' ');
-        if (!playing() || event.key === 'Tab' || pressesButton)
+        // Tab moves the focus, and a control of the page takes the keys that work it: Enter
+        // follows a link, Enter and Space press a button. The rest still play.
+        const control = event.target instanceof Element && event.target !== keys
+            ? event.target.closest('a[href], button') : null;
+        const worksControl = control !== null
+            && (event.key === 'Enter' || (event.key === ' ' && control.localName === 'button'));
+        if (!playing() || event.key === 'Tab' || worksControl)
             return;
         const code = keyCode(event);
         if (code === null)
@@ -152,6 +155,11 @@ export function createKeys({ frame, keys }, playing, onWait, onTake) {
         waitForKey,
         stop,
         keepFocus,
+        // Gives the keys back to the game after a control of the page has had them.
+        focusGame: () => {
+            if (playing())
+                keys.focus({ preventScroll: true });
+        },
         hasKey: () => queue.length > 0,
         takeKey: () => {
             const code = queue.length > 0 ? queue.shift() : 0;

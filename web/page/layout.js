@@ -4,6 +4,8 @@
 import { cellSize, columns, rows } from './screen.js';
 
 const narrowestSide = 104;
+// As the page's style has it: too narrow for six keys of a thumb's width.
+const zoomedIn = window.matchMedia('(max-width: 305px)');
 
 // The fewest device pixels between two places where the screen can start with every cell edge
 // on a device pixel. The scaled screen is put together on whole CSS pixels, so it starts where
@@ -24,12 +26,29 @@ export function createLayout({ root, page, status, message, restart, touch }, sc
         const keysShown = root.classList.contains('touch');
         const landscape = keysShown && window.innerWidth > window.innerHeight;
         root.classList.toggle('landscape', landscape);
-        status.classList.toggle('quiet', message.textContent === '' && restart.hidden);
-        const statusRoom = status.offsetHeight > 0 ? status.offsetHeight + 24 : 8;
-        const areaHeight = window.innerHeight - (keysShown && !landscape ? touch.offsetHeight : 0);
+        const quiet = message.textContent === '' && restart.hidden;
+        status.classList.toggle('quiet', quiet);
+        // Sideways, a quiet status line's switches stand over the commands, not under the screen.
+        const aside = landscape && quiet;
+        root.style.setProperty('--switches', aside ? status.offsetHeight + 6 + 'px' : '0px');
+        const statusRoom = status.offsetHeight > 0 && !aside ? status.offsetHeight + 24 : 8;
         const margins = landscape ? 2 * narrowestSide : keysShown ? 0 : 16;
+        const width = Math.max(window.innerWidth - margins, 80);
+        // Upright at a large page zoom, the keys take what the screen leaves at the width of
+        // the window, scrolling should they need more, but never less than a row. Elsewhere
+        // they keep their size, as when a system keyboard takes half the window.
+        touch.style.maxHeight = '';
+        if (keysShown && !landscape && zoomedIn.matches) {
+            const ratio = window.devicePixelRatio || 1;
+            // The height at which the cells are as wide as the window lets them be.
+            const widest = cellSize({ width, height: Infinity }, ratio).width * 16 / 9 * rows / ratio;
+            const left = Math.floor(window.innerHeight - statusRoom - widest);
+            if (touch.offsetHeight > left)
+                touch.style.maxHeight = Math.max(left, 56) + 'px';
+        }
+        const areaHeight = window.innerHeight - (keysShown && !landscape ? touch.offsetHeight : 0);
         return {
-            width: Math.max(window.innerWidth - margins, 80),
+            width,
             height: Math.max(areaHeight - statusRoom, 25),
             areaHeight,
             statusRoom,

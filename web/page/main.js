@@ -3,6 +3,7 @@
 // keeps the screen as text for screen readers, offers keys on touch screens and registers the
 // service worker that keeps the site for offline play.
 import { createHall } from './hall.js';
+import { createContrast } from './contrast.js';
 import { createKeptGame } from './kept-game.js';
 import { createKeys } from './keys.js';
 import { createLayout } from './layout.js';
@@ -10,6 +11,7 @@ import { createLiveRegion } from './live-region.js';
 import { registerWorker } from './offline.js';
 import { createPictures, fetchPicture } from './pictures.js';
 import { createScreen } from './screen.js';
+import { storageKeeps } from './storage.js';
 import { language, rememberLanguage, texts } from './texts.js';
 import { createTouchKeys } from './touch-keys.js';
 
@@ -34,6 +36,7 @@ const elements = {
     hallTable: byId('hall-table'),
     hallNotice: byId('hall-notice'),
     hallClose: byId('hall-close'),
+    contrast: byId('contrast'),
 };
 const { message, restart } = elements;
 
@@ -48,6 +51,7 @@ function showLanguage() {
     elements.said.setAttribute('aria-label', texts.log);
     elements.touch.setAttribute('aria-label', texts.touchKeys);
     elements.typing.setAttribute('aria-label', texts.typing);
+    elements.contrast.textContent = texts.contrast;
     elements.touch.querySelector('[data-key="Backspace"]').setAttribute('aria-label', texts.backspace);
     for (const [finnish, answer] of [['k', texts.yes], ['e', texts.no]]) {
         const button = elements.touch.querySelector(`[data-key="${finnish}"]`);
@@ -77,12 +81,25 @@ const pictures = createPictures(elements, keys, reader, () => {
     // The worker fills its cache once the game has what its start needs, so that it never
     // takes a slow link's room from the first screen.
     if (!workerRegistered)
-        registerWorker(updated);
+        registerWorker(updated, language);
     workerRegistered = true;
 });
-const kept = createKeptGame(playing);
 const hall = createHall(elements, texts);
 const fit = createLayout(elements, screen);
+createContrast(elements, screen.setColours, keys.focusGame);
+
+// A browser that keeps nothing is told of once, in the status line and to a screen reader;
+// the game plays on, as the terminal's does when it cannot write its file.
+let toldUnkept = false;
+function tellUnkept() {
+    if (toldUnkept || !running)
+        return;
+    toldUnkept = true;
+    message.textContent = texts.unkept;
+    reader.say([texts.unkept]);
+    fit();
+}
+const kept = createKeptGame(playing, tellUnkept);
 createTouchKeys(elements, keys.push, fit);
 
 function draw(updates, cursorRow, cursorColumn, cursorVisible) {
@@ -145,6 +162,8 @@ window.Module = {
         fetchPicture(texts.firstPicture);
         message.textContent = '';
         fit();
+        if (!storageKeeps())
+            tellUnkept();
     },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),

@@ -4,8 +4,12 @@ import { otherCode } from './keys.js';
 import { texts } from './texts.js';
 
 // The pictures fetched or being fetched, by file name: each is fetched once, when the game
-// asks for it, or before if the page knows it comes first.
+// asks for it, or before: the first as the game starts, each next while one shows.
 const fetched = new Map();
+
+// The picture that follows each, by its name in Finnish; a picture of another language is
+// named as the Finnish one with a suffix (leima-en), and so is the one that follows it.
+const following = { leima: 'rutiini', rutiini: 'kansi', kansi: 'credits' };
 
 // Starts fetching a picture file of the site; resolves to its bytes, or null.
 export function fetchPicture(file) {
@@ -35,8 +39,8 @@ export function createPictures({ frame, picture }, keys, reader, shown) {
     // Shows a picture over the screen for `milliseconds`, or until a key, which it takes.
     async function showPicture(pixels, width, height, milliseconds, name) {
         reader.announce();
-        // A picture of another language is named as the Finnish one with a suffix (leima-en).
-        const text = texts.pictures[name.replace(/-[a-z]+$/, '')] ?? texts.picture + '.';
+        const [, finnish, suffix] = name.match(/^(.*?)(-[a-z]+)?$/);
+        const text = texts.pictures[finnish] ?? texts.picture + '.';
         picture.setAttribute('aria-label', text);
         reader.say([texts.picture + ': ' + text]);
         picture.width = width;
@@ -46,6 +50,9 @@ export function createPictures({ frame, picture }, keys, reader, shown) {
         picture.dataset.count = Number(picture.dataset.count ?? 0) + 1;
         picture.hidden = false;
         shown();
+        // The next is on its way while this one shows, so that it follows without a gap.
+        if (following[finnish])
+            fetchPicture(following[finnish] + (suffix ?? '') + '.pcx');
         if (await keys.waitForKey(milliseconds))
             keys.takeKey();
         picture.hidden = true;

@@ -84,6 +84,11 @@ export function createScreen(elements) {
         cells.push(cell);
     }
     const codes = new Array(rows * columns).fill(0x20);
+    // The game's colour numbers of each cell, and the colours they are shown in,
+    // [foreground][background]: the palette's own, or the high-contrast choice's.
+    const foregrounds = new Array(rows * columns).fill(7);
+    const backgrounds = new Array(rows * columns).fill(0);
+    let colours = palette.map((foreground) => palette.map(() => foreground));
     let size = { width: 9, height: 16, across: 2, down: 2 };
     let images = new Map();
 
@@ -105,6 +110,22 @@ export function createScreen(elements) {
         }
         images.set(key, image);
         return image;
+    }
+
+    function paintColours(index) {
+        const cell = cells[index];
+        cell.style.color = colours[foregrounds[index]][backgrounds[index]];
+        cell.style.backgroundColor = palette[backgrounds[index]];
+        paintDrawn(index);
+    }
+
+    // Shows the screen in `table`, [foreground][background] by the game's numbers.
+    function setColours(table) {
+        colours = table;
+        for (let i = 0; i < cells.length; ++i)
+            paintColours(i);
+        if (!cursor.hidden)
+            cursor.style.color = cells[(shownCursor.row) * columns + shownCursor.column].style.color;
     }
 
     function paintDrawn(index) {
@@ -139,9 +160,9 @@ export function createScreen(elements) {
             codes[index] = updates[i + 1];
             changed.add(Math.floor(index / columns));
             cell.textContent = String.fromCodePoint(codes[index]);
-            cell.style.color = palette[updates[i + 2]];
-            cell.style.backgroundColor = palette[updates[i + 3]];
-            paintDrawn(index);
+            foregrounds[index] = updates[i + 2];
+            backgrounds[index] = updates[i + 3];
+            paintColours(index);
         }
         for (const row of changed)
             readRows[row] = readRow(row);
@@ -164,17 +185,22 @@ export function createScreen(elements) {
     // Lays the cells out at `cell` device pixels each, at `ratio` device pixels to the CSS
     // pixel. The screen is laid out in device pixels and scaled down to the page's, so that
     // every cell edge falls on a device pixel at any scale: layout keeps sixty-fourths of a
-    // pixel, which cannot hold a cell of 23 device pixels at a phone's 2.625.
+    // pixel, which cannot hold a cell of 23 device pixels at a phone's 2.625. Where the
+    // browser is set to a minimum font size larger than the cells' font, the screen is laid
+    // out that many times larger again and scaled down as much, so that the text still fits
+    // its cells.
     function layOut(cell, ratio) {
         size = cell;
         const fontSize = Math.min(cell.width / advance(), cell.height / 1.2);
-        frame.style.setProperty('--cell-width', cell.width + 'px');
-        frame.style.setProperty('--cell-height', cell.height + 'px');
-        frame.style.setProperty('--line-across', cell.across + 'px');
-        frame.style.setProperty('--font-size', Math.floor(fontSize * 4) / 4 + 'px');
-        frame.style.transform = ratio === 1 ? '' : `scale(${1 / ratio})`;
+        const larger = Math.max(1, Math.ceil(minimumFontSize() / fontSize));
+        const scale = ratio * larger;
+        frame.style.setProperty('--cell-width', cell.width * larger + 'px');
+        frame.style.setProperty('--cell-height', cell.height * larger + 'px');
+        frame.style.setProperty('--line-across', cell.across * larger + 'px');
+        frame.style.setProperty('--font-size', Math.floor(fontSize * larger * 4) / 4 + 'px');
+        frame.style.transform = scale === 1 ? '' : `scale(${1 / scale})`;
         // What follows the screen takes it at its scaled size.
-        const shrink = (whole) => (ratio === 1 ? '' : `${whole / ratio - whole}px`);
+        const shrink = (whole) => (scale === 1 ? '' : `${whole * larger / scale - whole * larger}px`);
         frame.style.marginRight = shrink(cell.width * columns);
         frame.style.marginBottom = shrink(cell.height * rows);
         images = new Map();
@@ -184,6 +210,16 @@ export function createScreen(elements) {
         }
     }
 
+    // The smallest font size the browser shows, which a player may have set larger for reading.
+    function minimumFontSize() {
+        const probe = document.createElement('span');
+        probe.style.fontSize = '1px';
+        frame.appendChild(probe);
+        const smallest = parseFloat(getComputedStyle(probe).fontSize) || 1;
+        probe.remove();
+        return smallest;
+    }
+
     // The width of one character of the screen's font, per pixel of font size.
     function advance() {
         const context = document.createElement('canvas').getContext('2d');
@@ -191,5 +227,5 @@ export function createScreen(elements) {
         return context.measureText('M').width / 100 || 0.6;
     }
 
-    return { draw, hideCursor, layOut, readRows, cursor: shownCursor };
+    return { draw, hideCursor, layOut, setColours, readRows, cursor: shownCursor };
 }

@@ -1,6 +1,8 @@
 // The page's own texts, apart from the game's, in each language the game speaks, and the
 // language of this visit: ?lang=fi or ?lang=en in the address, else the one last chosen, else
 // Finnish. An unknown value plays in Finnish.
+import { recall, remember } from './storage.js';
+
 const languages = {
     fi: {
         loading: 'Ladataan...',
@@ -17,6 +19,8 @@ const languages = {
         backspace: 'Askelpalautin',
         typing: 'Näppäimistö',
         languages: 'Kieli',
+        contrast: 'Suuri kontrasti',
+        unkept: 'Tämä selain ei säilytä pelejä: kesken jäänyttä peliä ei voi jatkaa myöhemmin.',
         yes: 'k',
         no: 'e',
         picture: 'Kuva',
@@ -47,6 +51,8 @@ const languages = {
         backspace: 'Backspace',
         typing: 'Keyboard',
         languages: 'Language',
+        contrast: 'High contrast',
+        unkept: "This browser won't keep your games: one left unfinished can't be picked up later.",
         yes: 'y',
         no: 'n',
         picture: 'Picture',
@@ -70,26 +76,17 @@ function chosenLanguage() {
     const asked = new URLSearchParams(window.location.search).get('lang');
     if (asked !== null)
         return asked in languages ? asked : 'fi';
-    try {
-        const kept = window.localStorage.getItem(remembered);
-        if (kept in languages)
-            return kept;
-    } catch {
-        // No storage: the game's own language.
-    }
-    return 'fi';
+    const kept = recall(remembered);
+    // No storage, or nothing kept: the game's own language.
+    return kept in languages ? kept : 'fi';
 }
 
 export const language = chosenLanguage();
 export const texts = languages[language];
 
-// Keeps a language chosen in the address or with the switch for the next visit.
+// Keeps a language chosen in the address or with the switch for the next visit; without
+// storage the choice holds for this visit only.
 export function rememberLanguage() {
-    if (new URLSearchParams(window.location.search).get('lang') !== language)
-        return;
-    try {
-        window.localStorage.setItem(remembered, language);
-    } catch {
-        // No storage: the choice holds for this visit only.
-    }
+    if (new URLSearchParams(window.location.search).get('lang') === language)
+        remember(remembered, language);
 }

@@ -1,0 +1,39 @@
+// The page's local storage, which a browser may refuse: in a private window, with cookies
+// blocked, or when it is full. Whatever it refuses, the game plays on.
+
+// The storage, or null when even looking at it is refused.
+export function storage() {
+    try {
+        return window.localStorage;
+    } catch {
+        return null;
+    }
+}
+
+export function recall(key) {
+    try {
+        return storage()?.getItem(key) ?? null;
+    } catch {
+        return null;
+    }
+}
+
+// Stores `value` under `key`; says whether it was kept.
+export function remember(key, value) {
+    try {
+        const store = storage();
+        store?.setItem(key, value);
+        return store !== null;
+    } catch {
+        return false;
+    }
+}
+
+// Whether the browser keeps what the page stores, tried with a small entry of its own.
+export function storageKeeps() {
+    const probe = 'kurvimestari.probe';
+    if (!remember(probe, '1'))
+        return false;
+    storage().removeItem(probe);
+    return true;
+}
