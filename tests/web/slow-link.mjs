@@ -1,8 +1,9 @@
 // The first screen over a slow phone link, as a benchmark: the site served as hosts serve it
 // (gzip, validators for the browser's cache) through one link of 400 kbit/s that waits 400 ms
 // before each response, and the times from navigation to the game's first text and first
-// picture, with the requests as they went over the link. Figures only: nothing here fails on
-// a time, as a busy machine stretches them all.
+// picture and between the first two pictures, with the requests as they went over the link;
+// on a phone of today and on a low-end one whose processor is four times slower. Figures
+// only: nothing here fails on a time, as a busy machine stretches them all.
 //
 //   node slow-link.mjs [site folder] [runs]
 import { createHash } from 'node:crypto';
@@ -108,31 +109,50 @@ function serveSlowly(folder) {
     });
 }
 
-// Notes in the page, from its start, when the game's first text and first picture show.
+// Notes in the page, from its start, when the game's first text and first picture show, and
+// when each picture comes and goes.
 function watchFirsts() {
-    window.firsts = {};
+    window.firsts = { shows: [], hides: [] };
+    let showing = false;
     new MutationObserver(() => {
+        const now = performance.now();
         const screen = document.getElementById('screen');
         if (!window.firsts.text && screen && screen.textContent.includes('Kurvimestari'))
-            window.firsts.text = performance.now();
+            window.firsts.text = now;
         const picture = document.getElementById('picture');
-        if (!window.firsts.picture && picture && !picture.hidden)
-            window.firsts.picture = performance.now();
+        if (!picture || picture.hidden === !showing)
+            return;
+        showing = !picture.hidden;
+        (showing ? window.firsts.shows : window.firsts.hides).push(now);
+        window.firsts.picture ??= now;
     }).observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
 }
 
-async function measure(browser, site, slow = true) {
-    const server = slow ? await serveSlowly(site) : await serve(site);
-    const context = await browser.newContext({ viewport: { width: 412, height: 800 } });
+// The phones measured: one of today's on the slow link, a low-end one with a processor four
+// times slower on the same link, and the first on localhost without it.
+const phones = {
+    slow: { viewport: { width: 412, height: 800 }, throttle: 1 },
+    lowEnd: { viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true, throttle: 4 },
+    local: { viewport: { width: 412, height: 800 }, throttle: 1, local: true },
+};
+
+async function measure(browser, site, phone) {
+    const server = phone.local ? await serve(site) : await serveSlowly(site);
+    const { throttle, local, ...device } = phone;
+    const context = await browser.newContext(device);
     await context.addInitScript(watchFirsts);
     const page = await context.newPage();
     try {
+        const session = await context.newCDPSession(page);
+        await session.send('Emulation.setCPUThrottlingRate', { rate: throttle });
         await page.goto(server.url);
-        await page.waitForFunction(() => window.firsts.picture, null, { timeout: 60000, polling: 50 });
+        // The second picture follows the first after its six seconds.
+        const wanted = local ? 1 : 2;
+        await page.waitForFunction((count) => window.firsts.shows.length >= count, wanted, { timeout: 60000, polling: 50 });
         const firsts = await page.evaluate(() => window.firsts);
         // The worker's own fetches come after; a moment for them, to show in the waterfall.
         await page.waitForTimeout(3000);
-        return { firsts, log: server.log?.slice() };
+        return { firsts, gap: local ? 0 : firsts.shows[1] - firsts.hides[0], log: server.log?.slice() };
     } finally {
         await context.close();
         server.close();
@@ -142,27 +162,44 @@ async function measure(browser, site, slow = true) {
 const site = path.resolve(process.argv[2] ?? process.env.KURVIMESTARI_SITE ?? '../../build-web/site');
 const runs = Number(process.argv[3] ?? 3);
 const browser = await launch();
-const results = [];
-const local = [];
+const results = { slow: [], lowEnd: [], local: [] };
 try {
-    for (let run = 0; run < runs; ++run)
-        results.push(await measure(browser, site));
-    for (let run = 0; run < runs; ++run)
-        local.push(await measure(browser, site, false));
+    // Taken in turns, so that a machine busy for a while stretches each kind alike.
+    for (let run = 0; run < runs; ++run) {
+        for (const [name, phone] of Object.entries(phones))
+            results[name].push(await measure(browser, site, phone));
+    }
 } finally {
     await browser.close();
 }
 const seconds = (milliseconds) => (milliseconds / 1000).toFixed(2);
-console.log(`slow link (${bytesPerSecond * 8 / 1000} kbit/s, ${latency} ms before each response, gzip): ${site}`);
-for (const [index, { firsts }] of results.entries())
-    console.log(`  run ${index + 1}: first text ${seconds(firsts.text)} s, first picture ${seconds(firsts.picture)} s`);
 const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
-console.log(`  median: first text ${seconds(median(results.map((r) => r.firsts.text)))} s,`
-    + ` first picture ${seconds(median(results.map((r) => r.firsts.picture)))} s`);
-console.log('  requests of the last run (start - end in s, bytes over the link):');
-for (const entry of results.at(-1).log.sort((a, b) => a.start - b.start))
-    console.log(`    ${seconds(entry.start).padStart(6)} - ${seconds(entry.end).padStart(6)}  ${String(entry.bytes).padStart(7)}  ${entry.status} ${entry.name}`);
-console.log(`  on localhost without the link, median: first text ${seconds(median(local.map((r) => r.firsts.text)))} s`);
+const medians = (list) => `first text ${seconds(median(list.map((r) => r.firsts.text)))} s,`
+    + ` first picture ${seconds(median(list.map((r) => r.firsts.picture)))} s`;
+
+function report(title, list, goals) {
+    console.log(title);
+    for (const [index, { firsts, gap }] of list.entries()) {
+        console.log(`  run ${index + 1}: first text ${seconds(firsts.text)} s, first picture ${seconds(firsts.picture)} s,`
+            + ` between the first two pictures ${seconds(gap)} s`);
+    }
+    console.log(`  median: ${medians(list)}, between the first two pictures ${seconds(median(list.map((r) => r.gap)))} s`);
+    if (goals)
+        console.log(`  goals: ${goals}`);
+    const requests = list.at(-1).log;
+    const bytes = requests.reduce((sum, entry) => sum + entry.bytes, 0);
+    console.log(`  requests of the last run, the worker's included: ${requests.length}, ${Math.round(bytes / 1000)} kB over the link`
+        + ' (start - end in s, bytes):');
+    for (const entry of requests.sort((a, b) => a.start - b.start))
+        console.log(`    ${seconds(entry.start).padStart(6)} - ${seconds(entry.end).padStart(6)}  ${String(entry.bytes).padStart(7)}  ${entry.status} ${entry.name}`);
+}
+
+const link = `${bytesPerSecond * 8 / 1000} kbit/s, ${latency} ms before each response, gzip`;
+console.log(`the first screen: ${site}`);
+report(`slow link (${link}), a 412x800 phone:`, results.slow);
+report(`low-end phone (processor 4x slower, 360x740 at 3 device pixels to the CSS pixel) on the same link:`,
+    results.lowEnd, 'first text within 2.50 s, first picture within 3.50 s, no time between the first two pictures');
+console.log(`on localhost without the link, median: ${medians(results.local)}`);
 const files = readdirSync(site, { recursive: true }).map((name) => path.join(site, name)).filter((file) => statSync(file).isFile());
 const packed = files.reduce((sum, file) => sum + gzipSync(readFileSync(file), { level: 6 }).length, 0);
-console.log(`  the whole site: ${files.length} files, ${Math.round(packed / 1000)} kB gzipped`);
+console.log(`the whole site: ${files.length} files, ${Math.round(packed / 1000)} kB gzipped`);
