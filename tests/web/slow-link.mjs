@@ -112,19 +112,28 @@ function serveSlowly(folder) {
 // Notes in the page, from its start, when the game's first text and first picture show, and
 // when each picture comes and goes.
 function watchFirsts() {
-    window.firsts = { shows: [], hides: [] };
-    let showing = false;
+    window.firsts = { shows: [], gaps: [] };
+    let shown = null;
+    let hidden = null;
     new MutationObserver(() => {
         const now = performance.now();
         const screen = document.getElementById('screen');
         if (!window.firsts.text && screen && screen.textContent.includes('Kurvimestari'))
             window.firsts.text = now;
         const picture = document.getElementById('picture');
-        if (!picture || picture.hidden === !showing)
+        if (!picture)
             return;
-        showing = !picture.hidden;
-        (showing ? window.firsts.shows : window.firsts.hides).push(now);
-        window.firsts.picture ??= now;
+        if (picture.hidden && shown !== null && hidden === null)
+            hidden = now;
+        // A picture that takes the place of one still on show leaves no time between them.
+        if (!picture.hidden && picture.dataset.count !== shown) {
+            if (shown !== null)
+                window.firsts.gaps.push(hidden === null ? 0 : now - hidden);
+            shown = picture.dataset.count;
+            hidden = null;
+            window.firsts.shows.push(now);
+            window.firsts.picture ??= now;
+        }
     }).observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
 }
 
@@ -152,7 +161,7 @@ async function measure(browser, site, phone) {
         const firsts = await page.evaluate(() => window.firsts);
         // The worker's own fetches come after; a moment for them, to show in the waterfall.
         await page.waitForTimeout(3000);
-        return { firsts, gap: local ? 0 : firsts.shows[1] - firsts.hides[0], log: server.log?.slice() };
+        return { firsts, gap: local ? 0 : firsts.gaps[0], log: server.log?.slice() };
     } finally {
         await context.close();
         server.close();

@@ -2,8 +2,8 @@
 // the game (game.js) when one comes. The game reaches this through Module.page. The page also
 // keeps the screen as text for screen readers, offers keys on touch screens and registers the
 // service worker that keeps the site for offline play.
-import { createHall } from './hall.js';
 import { createContrast } from './contrast.js';
+import { createHall } from './hall.js';
 import { createKeptGame } from './kept-game.js';
 import { createKeys } from './keys.js';
 import { createLayout } from './layout.js';
@@ -130,7 +130,11 @@ keys.keepFocus();
 window.Module = {
     page: {
         draw,
-        waitForKey: keys.waitForKey,
+        // A picture that has had its time goes when the game next waits, for a key or a while.
+        waitForKey: (milliseconds) => {
+            pictures.hide();
+            return keys.waitForKey(milliseconds);
+        },
         hasKey: keys.hasKey,
         takeKey: keys.takeKey,
         showPicture: pictures.showPicture,

@@ -55,7 +55,8 @@ export function createPictures({ frame, picture }, keys, reader, shown) {
             fetchPicture(following[finnish] + (suffix ?? '') + '.pcx');
         if (await keys.waitForKey(milliseconds))
             keys.takeKey();
-        picture.hidden = true;
+        // It stays until the game next waits, so that the next picture, decoded in the
+        // meantime, takes its place without the screen between them.
         return 1;
     }
 
