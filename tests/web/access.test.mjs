@@ -151,11 +151,11 @@ test('every control of the page works from the keyboard alone, and typing goes o
     assert.equal(await focused(page), 'English');
     await Promise.all([page.waitForURL(/lang=en/), page.keyboard.press('Enter')]);
     await pastTheCredits(page);
-    await waitForText(page, 'Shall we carry on where we left off ? (Y/N)');
+    await waitForText(page, 'Shall we carry on where we left off? (Y/N)');
     assert.equal(await focused(page), 'game');
     await page.keyboard.press('y');
-    const rows = await waitForText(page, 'My choice : ');
-    assert.equal(rows[5], ' Day / Year:    2 / 1998');
+    const rows = await waitForText(page, 'My choice: ');
+    assert.equal(rows[5], ' Day / Year:   2/1998');
     // The choice of contrast was kept with the language, and the switch speaks English.
     assert.equal(await page.getAttribute('#contrast', 'aria-pressed'), 'true');
     assert.equal(await page.textContent('#contrast'), 'High contrast');

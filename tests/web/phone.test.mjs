@@ -49,7 +49,7 @@ function layout(page) {
             clipped: Array.from(document.querySelectorAll('#touch button'))
                 .filter((key) => key.scrollWidth > key.clientWidth).map((key) => key.textContent),
             status: box(document.getElementById('status')),
-            switches: Array.from(document.querySelectorAll('#status a, #status button:not([hidden])'), box),
+            switches: Array.from(document.querySelectorAll('#status a:not([hidden]), #status button:not([hidden])'), box),
             // Cells whose character is larger than the cell.
             overflowing: Array.from(document.querySelectorAll('#screen > span'))
                 .filter((cell) => cell.scrollWidth > cell.clientWidth || cell.scrollHeight > cell.clientHeight).length,
@@ -228,7 +228,7 @@ test('a phone turned sideways keeps the switches of language and contrast at han
     assert.equal(await page.getAttribute('#contrast', 'aria-pressed'), 'true');
     await Promise.all([page.waitForURL(/lang=en/), page.tap('#languages a[hreflang="en"]')]);
     await pastTheCredits(page, touchKeys);
-    await waitForText(page, 'Shall we carry on where we left off ? (Y/N)');
+    await waitForText(page, 'Shall we carry on where we left off? (Y/N)');
     assert.equal(await page.getAttribute('#contrast', 'aria-pressed'), 'true');
     await context.close();
 });
