@@ -25,6 +25,8 @@ extern char** environ;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // Long enough for a terminal on a slow link to answer, short enough not to be seen.
 constexpr std::chrono::milliseconds answerWait { 150 };
 // How long the rest of the escape sequence of a key that ended the picture may take to come.

@@ -8,8 +8,6 @@
 #include <string>
 #include <termios.h>
 
-using Clock = std::chrono::steady_clock;
-
 // Holds the terminal for the picture: raw keys, no echo, the alternate screen and a hidden
 // cursor. The destructor clears what was drawn and gives the terminal back as it was found, on
 // every way out.
@@ -36,7 +34,7 @@ private:
 struct TerminalReplies {
     InputSorter sorter;
     int due = 0; // sets of answers asked for in all, of which sorter has seen some
-    Clock::time_point givenUpAt {};
+    std::chrono::steady_clock::time_point givenUpAt {};
 
     // The answers still due, as the game handed them on.
     static TerminalReplies handedOn();
