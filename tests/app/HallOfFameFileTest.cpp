@@ -1,5 +1,7 @@
 #include "app/HallOfFameFile.h"
 
+#include "support/StateFolderTest.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -15,27 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct HallOfFameFileTest : ::testing::Test {
-    HallOfFameFileTest()
-    {
-        std::string pattern = (fs::temp_directory_path() / "kurvimestari-hall-XXXXXX").string();
-        home = ::mkdtemp(pattern.data());
-        folder = home / "state" / "kurvimestari";
-    }
-    ~HallOfFameFileTest() override { fs::remove_all(home); }
-
-    std::vector<std::string> names() const
-    {
-        std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(folder))
-            found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-
-    fs::path home;
-    fs::path folder;
-};
+using HallOfFameFileTest = StateFolderTest;
 
 HallEntry entryOf(const std::string& manager, float money = 1000)
 {

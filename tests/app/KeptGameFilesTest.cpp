@@ -6,6 +6,7 @@
 #include "i18n/Language.h"
 #include "support/HeadlessBackend.h"
 #include "support/LanguageScope.h"
+#include "support/StateFolderTest.h"
 
 #include <chrono>
 #include <cmath>
@@ -74,27 +75,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct KeptGameFilesTest : ::testing::Test {
-    KeptGameFilesTest()
-    {
-        std::string pattern = (fs::temp_directory_path() / "kurvimestari-kept-XXXXXX").string();
-        home = ::mkdtemp(pattern.data());
-        folder = home / "state" / "kurvimestari";
-    }
-    ~KeptGameFilesTest() override { fs::remove_all(home); }
-
-    std::vector<std::string> names() const
-    {
-        std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(folder))
-            found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-
-    fs::path home;
-    fs::path folder;
-};
+using KeptGameFilesTest = StateFolderTest;
 
 GameState gameOf(const std::string& manager, float day)
 {
