@@ -1,5 +1,6 @@
 #include "management/RallyMarket.h"
 
+#include "console/NumberFormat.h"
 #include "i18n/Translate.h"
 
 #include <span>
@@ -173,9 +174,7 @@ Step normalMarket(Console& console, GameState& state)
     console.printLine(tr("RETURN = Lopetus"));
     console.setColour(Colour::Yellow);
     console.printLine();
-    console.print(tr(" RAHAA JÄLELLÄ:"));
-    console.printNumber(state.money);
-    console.endLine();
+    console.printLine(tr(" RAHAA JÄLELLÄ:{value}", { { "value", formatNumber(state.money) } }));
 
     console.setColour(Colour::DarkGrey);
     console.printLine();

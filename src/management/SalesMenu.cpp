@@ -1,5 +1,6 @@
 #include "management/SalesMenu.h"
 
+#include "console/NumberFormat.h"
 #include "i18n/Translate.h"
 
 #include <string>
@@ -36,9 +37,7 @@ Step salesMenu(Console& console, GameState& state)
     console.printLine(tr(" RETURN. PALAA PÄÄVALIKKOON"));
     console.setColour(Colour::White);
     console.printLine();
-    console.print(tr(" Rahaa jäljellä:"));
-    console.printNumber(state.money);
-    console.endLine();
+    console.printLine(tr(" Rahaa jäljellä:{value}", { { "value", formatNumber(state.money) } }));
 
     const std::string answer = console.readLine(tr(" Mitäs teet"), Mark::Question);
     if (answer.empty())

@@ -3,7 +3,6 @@
 #include "console/NumberFormat.h"
 #include "game/RivalTeams.h"
 #include "i18n/Translate.h"
-#include "season/ValueLine.h"
 
 #include <string>
 #include <string_view>
@@ -19,7 +18,7 @@ void drawStatusHeader(Console& console, const GameState& state)
     console.printLine("  ");
     console.printLine();
     console.setColour(Colour::Yellow);
-    printValueLine(console, tr(" Rahaa jäljellä:"), state.money);
+    console.printLine(tr(" Rahaa jäljellä:{value}", { { "value", formatNumber(state.money) } }));
     console.printLine(tr(" Tallin nimi: {team}", { { "team", state.teamName } }));
     console.printLine(tr(" Sinun nimesi: {manager}", { { "manager", state.managerName } }));
     console.printLine(tr(" Päivä / Vuosi:   {day}/{year}",
@@ -28,10 +27,11 @@ void drawStatusHeader(Console& console, const GameState& state)
 
 void drawMenu(Console& console, const GameState& state)
 {
-    printValueLine(console, tr(" Kokemus:"), state.experience);
-    printValueLine(console, tr(" Innostus:"), state.enthusiasm);
-    printValueLine(console, tr(" Pisteet:"), state.points);
-    printValueLine(console, tr(" Tallin voima:"), state.teamStrength);
+    console.printLine(tr(" Kokemus:{value}", { { "value", formatNumber(state.experience) } }));
+    console.printLine(tr(" Innostus:{value}", { { "value", formatNumber(state.enthusiasm) } }));
+    console.printLine(tr(" Pisteet:{value}", { { "value", formatNumber(state.points) } }));
+    console.printLine(
+        tr(" Tallin voima:{value}", { { "value", formatNumber(state.teamStrength) } }));
 
     console.setColour(Colour::LightBlue);
     console.printLine();

@@ -145,6 +145,8 @@ TEST(Catalogue, ANumbersSpacesGiveWayToATranslations)
             " Day / Year:   3/1998" },
         { "  PAINA. NÄET TULOKSET... (MAHIS VOITTOON{chance}%)", { { "chance", " 21 " } },
             "  PRESS A KEY FOR THE RESULTS... (CHANCE OF A WIN: 21%)" },
+        { " Pisteet:{value}", { { "value", " 7 " } }, " Points: 7" },
+        { " Pisteet:{value}", { { "value", "-7 " } }, " Points: -7" },
         // A value without spaces of its own, such as a name, stands as it is.
         { " Tallin nimi: {team}", { { "team", "Talli Cool" } }, " Team name: Talli Cool" },
     };
