@@ -49,6 +49,26 @@ constexpr std::string_view usage
          "\n"
          "In English: kurvimestari --language en --help\n");
 
+// What is printed outside the game's screens goes in the locale's characters too, so that a
+// player on a terminal of one byte a character reads the help, the hall and the notices.
+const CharacterSet& outsideCharacters()
+{
+    static const CharacterSet characters = useLocaleCharacters().value_or(CharacterSet());
+    return characters;
+}
+
+void say(std::FILE* stream, std::string_view text)
+{
+    const std::string bytes = outsideCharacters().encoded(text);
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
+// A line on stderr after the program's name.
+void complain(std::string_view text)
+{
+    say(stderr, "kurvimestari: " + std::string(text) + "\n");
+}
+
 // One option as written: "--seed 5", "--seed=5", "-l en" and "-len" all give a name and a value.
 struct Option {
     std::string_view name;
@@ -199,16 +219,16 @@ int showScores(bool all)
     const HallFile hall
         = readHallFile(keptGameFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
     if (!hall.notice.empty())
-        std::fprintf(stderr, "kurvimestari: %s\n", hall.notice.c_str());
+        complain(hall.notice);
     if (!hall.failure.empty()) {
-        const std::string line = tr("kurvimestari: kunniagalleriaa ei voi lukea: {reason}\n",
-            { { "reason", hall.failure } });
-        std::fputs(line.c_str(), stderr);
+        say(stderr,
+            tr("kurvimestari: kunniagalleriaa ei voi lukea: {reason}\n",
+                { { "reason", hall.failure } }));
         return 1;
     }
     for (const std::string& row :
         hallTable(hall.entries, all ? hall.entries.size() : hallShownAtMost))
-        std::puts(row.c_str());
+        say(stdout, row + "\n");
     return 0;
 }
 
@@ -216,11 +236,12 @@ int showScores(bool all)
 
 int main(int argc, char** argv)
 {
+    outsideCharacters(); // the locale in force from the start
     const std::vector<Option> options = splitOptions(argc, argv);
     std::string refused;
     const std::optional<Language> language = chooseLanguage(options, refused);
     if (!language) {
-        std::fprintf(stderr, "kurvimestari: %s\n", refused.c_str());
+        complain(refused);
         return 2;
     }
     setLanguage(*language);
@@ -237,12 +258,11 @@ int main(int argc, char** argv)
                 }
             setLanguage(*language);
         }
-        std::fprintf(stderr, "kurvimestari: %s\n", refused.c_str());
+        complain(refused);
         return 2;
     }
     if (arguments->help) {
-        const std::string text = tr(usage, { { "languages", languageList() } });
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        say(stdout, tr(usage, { { "languages", languageList() } }));
         return 0;
     }
     if (arguments->version) {
@@ -253,16 +273,14 @@ int main(int argc, char** argv)
         return showScores(*arguments->scores == "all");
     const std::optional<std::uint64_t> seed = arguments->seed;
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-        const std::string_view line
-            = tr("kurvimestari: tarvitsee päätteen (vakiosyöte ja -tuloste)\n");
-        std::fwrite(line.data(), 1, line.size(), stderr);
+        say(stderr, tr("kurvimestari: tarvitsee päätteen (vakiosyöte ja -tuloste)\n"));
         return 1;
     }
 
     std::string failure;
     std::unique_ptr<TerminalBackend> terminal = TerminalBackend::open(failure);
     if (!terminal) {
-        std::fprintf(stderr, "kurvimestari: %s\n", failure.c_str());
+        complain(failure);
         return 1;
     }
     terminal->setPictureLocation(locatePictures(executableFolder()));
@@ -302,13 +320,11 @@ int main(int argc, char** argv)
     });
     const auto sayHall = [&] {
         if (!hall.notice.empty())
-            std::fprintf(stderr, "kurvimestari: %s\n", hall.notice.c_str());
-        if (!hall.failure.empty()) {
-            const std::string line = tr("kurvimestari: peliä ei voitu kirjata kunniagalleriaan: "
-                                        "{reason}\n",
-                { { "reason", hall.failure } });
-            std::fputs(line.c_str(), stderr);
-        }
+            complain(hall.notice);
+        if (!hall.failure.empty())
+            say(stderr,
+                tr("kurvimestari: peliä ei voitu kirjata kunniagalleriaan: {reason}\n",
+                    { { "reason", hall.failure } }));
     };
     try {
         runGame(console, state, random, Step::NewGame, afterStep, found.kept);
@@ -325,8 +341,8 @@ int main(int argc, char** argv)
             && !keepGame(keptFolder, *passStart, failure, goingOn ? &found.lock : nullptr, &error);
         terminal.reset();
         if (failed) {
-            const std::string line
-                = tr("kurvimestari: peliä ei voitu säästää: {reason}\n", { { "reason", failure } });
+            const std::string line = outsideCharacters().encoded(
+                tr("kurvimestari: peliä ei voitu säästää: {reason}\n", { { "reason", failure } }));
             // After a hangup nobody reads it: the next start says it instead.
             if (::write(STDERR_FILENO, line.data(), line.size())
                 != static_cast<ssize_t>(line.size()))
@@ -336,7 +352,7 @@ int main(int argc, char** argv)
         return closed.exitStatus;
     } catch (const std::exception& error) {
         terminal.reset(); // The message must land on a terminal in its normal state.
-        std::fprintf(stderr, "kurvimestari: %s\n", error.what());
+        complain(error.what());
         return 1;
     }
     // The closing screen was drawn without a wait, so it is shown once, as it stays.

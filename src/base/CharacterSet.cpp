@@ -7,10 +7,10 @@
 
 namespace {
 
-// The ASCII a character of the PC's line drawing and blocks is nearest to.
+// The ASCII a character of the PC's line drawing and blocks, or a dash, is nearest to.
 char nearestAscii(char32_t character)
 {
-    if (character == U'─' || character == U'═')
+    if (character == U'─' || character == U'═' || character == U'–')
         return '-';
     if (character == U'│' || character == U'║')
         return '|';

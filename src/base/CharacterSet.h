@@ -18,7 +18,7 @@ public:
 
     bool isUtf8() const { return utf8; }
     // Appends `character` as the terminal shows it. A set that lacks it gets the nearest ASCII:
-    // line drawing as - | +, blocks as #, anything else as ?.
+    // line drawing and dashes as - | +, blocks as #, anything else as ?.
     void append(std::string& text, char32_t character) const;
     std::string encoded(std::string_view utf8Text) const;
     // The bytes `append` gives for `character`.

@@ -51,22 +51,6 @@ bool localeIsUtf8()
     return std::string_view(::nl_langinfo(CODESET)) == "UTF-8";
 }
 
-// The characters' encoding comes from the environment: UTF-8, or a set of one byte a character
-// that the player's terminal is set up for. The C locale, and one that is not there, say nothing
-// of the terminal (as over ssh or in a container), which is then taken to be UTF-8, as most are.
-std::optional<CharacterSet> useLocaleCharacters()
-{
-    const char* name = std::setlocale(LC_CTYPE, "");
-    if (localeIsUtf8())
-        return CharacterSet();
-    if (name && std::string_view(name) != "C" && std::string_view(name) != "POSIX")
-        if (std::optional<CharacterSet> oneByte = CharacterSet::oneByteOfLocale())
-            return oneByte;
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") && localeIsUtf8())
-        return CharacterSet();
-    return std::nullopt;
-}
-
 std::vector<std::string> wrapWords(const std::string& text, int width)
 {
     std::vector<std::string> wrapped;
@@ -113,6 +97,21 @@ std::string shownValue(std::string_view value)
 }
 
 } // namespace
+
+// The C locale, and one that is not there, say nothing of the terminal (as over ssh or in a
+// container), which is then taken to be UTF-8, as most are.
+std::optional<CharacterSet> useLocaleCharacters()
+{
+    const char* name = std::setlocale(LC_CTYPE, "");
+    if (localeIsUtf8())
+        return CharacterSet();
+    if (name && std::string_view(name) != "C" && std::string_view(name) != "POSIX")
+        if (std::optional<CharacterSet> oneByte = CharacterSet::oneByteOfLocale())
+            return oneByte;
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") && localeIsUtf8())
+        return CharacterSet();
+    return std::nullopt;
+}
 
 std::unique_ptr<TerminalBackend> TerminalBackend::open(
     std::string& failure, TerminalStreams streams)

@@ -28,6 +28,11 @@ struct TerminalStreams {
     std::FILE* output = stdout;
 };
 
+// Sets LC_CTYPE from the environment and gives the characters' encoding it means: UTF-8, or a
+// set of one byte a character that the player's terminal is set up for; C.UTF-8 where the
+// locale says neither. Nothing for a locale of another kind with no C.UTF-8 to fall back on.
+std::optional<CharacterSet> useLocaleCharacters();
+
 // The player's terminal. ncursesw sets it up, clears it, follows its size and gives it back;
 // the game's screen is drawn at its top left by a painter of our own over the terminal's
 // terminfo sequences, which sends once per present only the changes since the last one. Keys

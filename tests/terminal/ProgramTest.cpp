@@ -194,6 +194,36 @@ TEST(Program, WithoutATerminalSaysSoAndEnds)
     }
 }
 
+// A player on a terminal of one byte a character reads the help, the hall and the refusals in
+// that set too, as the screens are; the locale is made for the test.
+TEST(Program, PrintsOutsideTheScreenInTheLocalesCharacters)
+{
+    const TestFolder home;
+    const std::filesystem::path locales = home.path / "locales";
+    if (!makeLatinOneLocale(locales))
+        GTEST_SKIP() << "localedef cannot make fi_FI.ISO-8859-1 here";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string out;
+        std::string error;
+    };
+    const Case cases[] = {
+        { { "--help" }, "K\xe4ytt\xf6: kurvimestari", "" },
+        { { "--scores" }, "Kunniagalleria on tyhj\xe4: yksik\xe4\xe4n peli ei ole viel\xe4", "" },
+        { { "--seed", "x" }, "", "kurvimestari: --seed ottaa kokonaisluvun v\xe4lilt\xe4" },
+        { {}, "", "kurvimestari: tarvitsee p\xe4\xe4tteen" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const Outcome outcome = runWithoutTerminal(c.arguments,
+            { "HOME=" + home.path.string(), "LOCPATH=" + locales.string(),
+                "LC_ALL=fi_FI.ISO-8859-1" });
+        EXPECT_EQ(outcome.out.rfind(c.out, 0), 0u) << outcome.out;
+        EXPECT_EQ(outcome.error.rfind(c.error, 0), 0u) << outcome.error;
+        EXPECT_EQ((outcome.out + outcome.error).find('\xc3'), std::string::npos);
+    }
+}
+
 TEST(Program, AnUnusableTerminalTypeIsOneLineAndLeavesTheTerminalAlone)
 {
     TestFolder folder;
