@@ -114,10 +114,11 @@ bool writeHall(int folderFd, const std::vector<HallEntry>& entries, std::string&
 
 } // namespace
 
+// With no folder (neither HOME nor XDG_STATE_HOME) the hall is not empty but nowhere.
 HallFile readHallFile(const std::filesystem::path& folder)
 {
     if (folder.empty())
-        return {};
+        return { {}, {}, std::string(tr("sille ei ole kansiota (HOME puuttuu)")) };
     const OpenedFolder opened = openFolder(folder, false);
     const Descriptor folderFd(opened.fd);
     if (opened.fault == FolderFault::Missing)
@@ -131,7 +132,7 @@ HallFile readHallFile(const std::filesystem::path& folder)
 HallFile enterInHallFile(const std::filesystem::path& folder, const HallEntry& entry)
 {
     if (folder.empty())
-        return { {}, {}, std::string(tr("sille ei ole kansiota (HOME puuttuu)")) };
+        return readHallFile(folder);
     const OpenedFolder opened = openFolder(folder, true);
     const Descriptor folderFd(opened.fd);
     if (folderFd.fd < 0)

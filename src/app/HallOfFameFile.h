@@ -21,7 +21,8 @@ struct HallFile {
     std::string failure;
 };
 
-// The entries of the hall in `folder`, in the order they were entered; none if there is no hall.
+// The entries of the hall in `folder`, in the order they were entered; none if there is no hall
+// yet. An empty `folder` is a failure: there is nowhere for a hall.
 HallFile readHallFile(const std::filesystem::path& folder);
 
 // Adds `entry` to the hall in `folder`, which is created owner-only if missing, its missing

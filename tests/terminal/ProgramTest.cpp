@@ -132,6 +132,23 @@ TEST(Program, ShowsTheHallOfFameWithoutATerminal)
         EXPECT_EQ(shown.out, c.said);
         EXPECT_EQ(shown.error, "");
     }
+
+    // With neither HOME nor XDG_STATE_HOME there is no folder to look in, which is not a hall
+    // found empty.
+    for (const auto& [language, says] : {
+             std::pair { "fi",
+                 "kurvimestari: kunniagalleriaa ei voi lukea: sille ei ole kansiota (HOME "
+                 "puuttuu)\n" },
+             { "en",
+                 "kurvimestari: the hall of fame can't be read: there is no folder for it (HOME "
+                 "is not set)\n" },
+         }) {
+        SCOPED_TRACE(language);
+        const Outcome homeless = runWithoutTerminal({ "-s", "-l", language });
+        EXPECT_EQ(homeless.status, 1);
+        EXPECT_EQ(homeless.out, "");
+        EXPECT_EQ(homeless.error, says);
+    }
 }
 
 TEST(Program, RefusesOtherArgumentsWithOneLine)
