@@ -130,11 +130,8 @@ int main()
                 pageEnterInHall(hallText({ entry }).c_str());
             },
     });
-    try {
-        runGame(console, state, random, Step::NewGame, afterStep, kept);
-    } catch (const InputClosed&) {
-        // The page never closes its input; should it, the game simply ends as on a quit.
-    }
+    // The page never closes its input, so the game ends only through its own steps.
+    runGame(console, state, random, Step::NewGame, afterStep, kept);
     std::string notice;
     const std::vector<HallEntry> entries = readPageHall(notice);
     pageShowHall(pageHallTable(entries).c_str(), notice.c_str());
