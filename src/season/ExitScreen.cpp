@@ -59,7 +59,8 @@ Step exitScreen(Console& console)
 
     console.setColour(Colour::Yellow, Colour::LightGreen);
     console.locate(2, 6);
-    console.printLine("           KURVIMESTARI '98 SW v1.0 THANKS FOR PLAYING !!!");
+    // In English in the Finnish game too; a translation keeps its width in the box.
+    console.printLine(tr("           KURVIMESTARI '98 SW v1.0 THANKS FOR PLAYING !!!"));
 
     printAt(console, 5, 1, Colour::LightCyan, tr("KIITOKSIA"));
     printAt(console, 5, 12, Colour::LightBlue, tr("pelaamisesta! Toivottavasti tallisi menestyi."));

@@ -1,9 +1,11 @@
 #include "season/ExitScreen.h"
 
 #include "season/SeasonTesting.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ExitScreenTest : ::testing::Test {
@@ -33,41 +35,51 @@ TEST_F(ExitScreenTest, ShowsThePictureFirst)
 
 TEST_F(ExitScreenTest, BoxedTitle)
 {
-    ASSERT_EQ(exitScreen(console), Step::Quit);
-    // Nothing waits after the closing screen, so it is the console's, not yet shown.
-    const Screen& screen = console.screen();
-
-    const auto boxRow = [](std::string_view left, std::string_view middle, std::string_view right) {
-        std::string row(left);
-        for (int i = 0; i < 71; ++i)
-            row += middle;
-        return row + std::string(right);
+    // English puts no space before its exclamation mark; the title keeps its width in the box.
+    const std::pair<Language, std::string> cases[] = {
+        { Language::Finnish, "           KURVIMESTARI '98 SW v1.0 THANKS FOR PLAYING !!!" },
+        { Language::English, "           KURVIMESTARI '98 SW v1.0 THANK YOU FOR PLAYING!" },
     };
-    EXPECT_EQ(screen.text(1, 5, 73), boxRow("┌", "─", "┐"));
-    EXPECT_EQ(screen.text(3, 5, 73), boxRow("└", "─", "┘"));
-    EXPECT_EQ(screen.cell(2, 5).character, U'│');
-    EXPECT_EQ(screen.cell(2, 77).character, U'│');
-    std::string title = "           KURVIMESTARI '98 SW v1.0 THANKS FOR PLAYING !!!";
-    const int titleEnd = 5 + static_cast<int>(title.size());
-    title.resize(71, ' ');
-    EXPECT_EQ(screen.text(2, 6, 71), title);
+    for (const auto& [language, shownTitle] : cases) {
+        SCOPED_TRACE(shownTitle);
+        const LanguageScope inLanguage(language);
+        ASSERT_EQ(exitScreen(console), Step::Quit);
+        // Nothing waits after the closing screen, so it is the console's, not yet shown.
+        const Screen& screen = console.screen();
 
-    for (int row = 1; row <= 3; ++row) {
-        for (int column = 1; column <= screenColumns; ++column) {
-            SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
-            const Cell& cell = screen.cell(row, column);
-            const bool inBox = column >= 5 && column <= 77;
-            EXPECT_EQ(cell.background, inBox ? Colour::LightGreen : Colour::Black);
-            const bool title = row == 2 && column >= 6 && column <= titleEnd;
-            if (inBox) {
-                EXPECT_EQ(cell.foreground, title ? Colour::Yellow : Colour::White);
-            } else {
-                EXPECT_EQ(cell.character, U' ');
+        const auto boxRow
+            = [](std::string_view left, std::string_view middle, std::string_view right) {
+                  std::string row(left);
+                  for (int i = 0; i < 71; ++i)
+                      row += middle;
+                  return row + std::string(right);
+              };
+        EXPECT_EQ(screen.text(1, 5, 73), boxRow("┌", "─", "┐"));
+        EXPECT_EQ(screen.text(3, 5, 73), boxRow("└", "─", "┘"));
+        EXPECT_EQ(screen.cell(2, 5).character, U'│');
+        EXPECT_EQ(screen.cell(2, 77).character, U'│');
+        std::string title = shownTitle;
+        const int titleEnd = 5 + static_cast<int>(title.size());
+        title.resize(71, ' ');
+        EXPECT_EQ(screen.text(2, 6, 71), title);
+
+        for (int row = 1; row <= 3; ++row) {
+            for (int column = 1; column <= screenColumns; ++column) {
+                SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
+                const Cell& cell = screen.cell(row, column);
+                const bool inBox = column >= 5 && column <= 77;
+                EXPECT_EQ(cell.background, inBox ? Colour::LightGreen : Colour::Black);
+                const bool title = row == 2 && column >= 6 && column <= titleEnd;
+                if (inBox) {
+                    EXPECT_EQ(cell.foreground, title ? Colour::Yellow : Colour::White);
+                } else {
+                    EXPECT_EQ(cell.character, U' ');
+                }
             }
         }
+        EXPECT_EQ(screen.cell(2, 16).character, U' ');
+        EXPECT_EQ(screen.cell(2, 17).character, U'K');
     }
-    EXPECT_EQ(screen.cell(2, 16).character, U' ');
-    EXPECT_EQ(screen.cell(2, 17).character, U'K');
 }
 
 TEST_F(ExitScreenTest, ClosingTextLayout)
