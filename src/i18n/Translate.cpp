@@ -151,8 +151,9 @@ std::string fill(
 
 std::string tr(std::string_view finnish, std::initializer_list<TextArgument> arguments)
 {
-    const std::string_view text = tr(finnish);
-    return fill(text, arguments, text.data() != finnish.data());
+    // A translation the same as the Finnish text is still written with its language's spaces.
+    const std::string_view text = lookUp(finnish);
+    return text.empty() ? fill(finnish, arguments, false) : fill(text, arguments, true);
 }
 
 std::string trPlural(std::string_view finnish, std::string_view finnishPlural, double count,

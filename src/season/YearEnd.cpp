@@ -85,10 +85,9 @@ void showRanking(Console& console, const GameState& state, const std::vector<Ran
         const bool playersRow = entry.name == state.teamName;
         if (playersRow)
             console.setColour(Colour::White, Colour::Black);
-        console.printNumber(static_cast<float>(place));
-        console.print(". " + entry.name + " ");
-        console.printNumber(entry.points);
-        console.endLine();
+        console.printLine(tr("{place}. {team} {points}",
+            { { "place", formatNumber(static_cast<float>(place)) }, { "team", entry.name },
+                { "points", formatNumber(entry.points) } }));
         if (playersRow)
             console.setColour(Colour::Green, Colour::Black);
     }

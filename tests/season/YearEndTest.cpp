@@ -1,6 +1,7 @@
 #include "season/YearEnd.h"
 
 #include "season/SeasonTesting.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
@@ -256,6 +257,7 @@ TEST_F(YearEndTest, RankingRowsAndColours)
         float playerPoints;
         int playerRow;
         std::vector<std::pair<int, std::string>> rows;
+        Language language = Language::Finnish;
     };
     const Case cases[] = {
         { 0, 7,
@@ -264,9 +266,13 @@ TEST_F(YearEndTest, RankingRowsAndColours)
         { 10, 1, { { 1, " 1 . Korvalan Talli Oy  10" }, { 7, " 7 . Mäkelä TEAM  0" } } },
         { -2, 22, { { 7, " 7 . Masters  0" }, { 22, " 22 . Korvalan Talli Oy -2" } } },
         { 40000, 1, { { 1, " 1 . Korvalan Talli Oy  40000" } } },
+        // English puts the full stop right after the place, one space before the points.
+        { 10, 1, { { 1, " 1. Korvalan Talli Oy 10" } }, Language::English },
+        { -2, 22, { { 22, " 22. Korvalan Talli Oy -2" } }, Language::English },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.playerPoints);
+        const LanguageScope inLanguage(c.language);
         HeadlessBackend headless;
         Console screenConsole { headless };
         KeyAtEachWait waits { headless, 5 };
