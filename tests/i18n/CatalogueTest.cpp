@@ -142,7 +142,7 @@ TEST(Catalogue, ANumbersSpacesGiveWayToATranslations)
             "  THE BEST TEAMS OF 1998:" },
         { "  VUODEN{year}PARHAIMMAT TALLIT :", { { "year", "-5 " } }, "  THE BEST TEAMS OF -5:" },
         { " Päivä / Vuosi:   {day}/{year}", { { "day", " 3 " }, { "year", " 1998 " } },
-            " Day / Year:   3/1998" },
+            " Day: 3   Year: 1998" },
         { "  PAINA. NÄET TULOKSET... (MAHIS VOITTOON{chance}%)", { { "chance", " 21 " } },
             "  PRESS A KEY FOR THE RESULTS... (CHANCE OF A WIN: 21%)" },
         { " Pisteet:{value}", { { "value", " 7 " } }, " Points: 7" },

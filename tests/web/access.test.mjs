@@ -155,7 +155,7 @@ test('every control of the page works from the keyboard alone, and typing goes o
     assert.equal(await focused(page), 'game');
     await page.keyboard.press('y');
     const rows = await waitForText(page, 'My choice: ');
-    assert.equal(rows[5], ' Day / Year:   2/1998');
+    assert.equal(rows[5], ' Day: 2   Year: 1998');
     // The choice of contrast was kept with the language, and the switch speaks English.
     assert.equal(await page.getAttribute('#contrast', 'aria-pressed'), 'true');
     assert.equal(await page.textContent('#contrast'), 'High contrast');
