@@ -3,15 +3,9 @@
 // time and the page, so that games ending in several tabs at once never write over each other;
 // the game reads them all and ranks them. A text the game cannot read is set aside under its
 // key with .bad, as a kept game is. The end screen's link shows the table the game made.
-const hallPrefix = 'kurvimestari.hall.';
+import { setAside, storage } from './storage.js';
 
-const storage = () => {
-    try {
-        return window.localStorage;
-    } catch {
-        return null;
-    }
-};
+const hallPrefix = 'kurvimestari.hall.';
 
 export function createHall({ hallLink, hall, hallTable, hallNotice, hallClose }, texts) {
     const pageId = Math.random().toString(36).slice(2);
@@ -33,18 +27,6 @@ export function createHall({ hallLink, hall, hallTable, hallNotice, hallClose },
         return keys.length;
     }
 
-    function setAside(index) {
-        const store = storage();
-        const key = keys[index];
-        if (!store || !key)
-            return;
-        try {
-            store.setItem(key + '.bad', store.getItem(key));
-        } catch {
-            // Too large to copy: it goes, as it could never be read.
-        }
-        store.removeItem(key);
-    }
 
     function enter(text) {
         try {
@@ -90,5 +72,11 @@ export function createHall({ hallLink, hall, hallTable, hallNotice, hallClose },
     });
     hallClose.addEventListener('click', () => hall.close());
 
-    return { count, text: (index) => storage()?.getItem(keys[index]) ?? '', setAside, enter, show };
+    return {
+        count,
+        text: (index) => storage()?.getItem(keys[index]) ?? '',
+        setAside: (index) => setAside(keys[index]),
+        enter,
+        show,
+    };
 }

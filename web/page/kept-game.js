@@ -8,7 +8,7 @@ const keptPrefix = 'kurvimestari.kept.';
 const pageLockPrefix = 'kurvimestari.page.';
 const offerLockPrefix = 'kurvimestari.offer.';
 
-import { storage } from './storage.js';
+import { setAside, storage } from './storage.js';
 
 // `playing()` says whether the game still runs, so that a game that has ended keeps nothing;
 // `refused()` is called when a game could not be kept.
@@ -104,15 +104,7 @@ export function createKeptGame(playing, refused) {
     }
 
     function setKeptGameAside() {
-        const store = storage();
-        if (!store || !offeredKey)
-            return;
-        try {
-            store.setItem(offeredKey + '.bad', store.getItem(offeredKey));
-        } catch {
-            // Too large to copy: it goes, as it could never be read.
-        }
-        store.removeItem(offeredKey);
+        setAside(offeredKey);
     }
 
     document.addEventListener('visibilitychange', () => {

@@ -29,6 +29,20 @@ export function remember(key, value) {
     }
 }
 
+// Moves what is stored under `key` to `key` + '.bad', where nothing reads it, for a text the
+// game could not read.
+export function setAside(key) {
+    const store = storage();
+    if (!store || !key)
+        return;
+    try {
+        store.setItem(key + '.bad', store.getItem(key));
+    } catch {
+        // Too large to copy: it goes, as it could never be read.
+    }
+    store.removeItem(key);
+}
+
 // Whether the browser keeps what the page stores, tried with a small entry of its own.
 export function storageKeeps() {
     const probe = 'kurvimestari.probe';
