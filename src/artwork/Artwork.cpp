@@ -48,25 +48,50 @@ void outlinedText(Canvas& canvas, int centreX, int top, std::string_view text, i
 }
 
 // The developer's stamp: a worn rubber-stamp mark on paper, slightly askew.
+//
+// Each pixel is four marks, one in each plane of the file: the paper's grain, the ink, wear
+// where the ink took thinly, and a fleck. The palette makes colours of them: on bare paper a
+// grain is a shade and a grain with a fleck a fibre; under the ink a grain or wear is a spot
+// the ink missed and a fleck a spot of heavier ink.
 Picture drawStamp()
 {
-    enum { paper, paperShade, ink, darkInk, fibre };
+    enum { grain = 1, inked = 2, worn = 4, fleck = 8 };
+    constexpr Rgb paper { 236, 226, 198 };
+    constexpr Rgb paperShade { 222, 209, 176 };
+    constexpr Rgb ink { 176, 32, 36 };
+    constexpr Rgb darkInk { 128, 18, 26 };
+    constexpr Rgb fibre { 205, 190, 155 };
     Canvas canvas(width, height);
-    canvas.setColour(paper, { 236, 226, 198 });
-    canvas.setColour(paperShade, { 222, 209, 176 });
-    canvas.setColour(ink, { 176, 32, 36 });
-    canvas.setColour(darkInk, { 128, 18, 26 });
-    canvas.setColour(fibre, { 205, 190, 155 });
-    canvas.fill(paper);
+    for (int marks = 0; marks < 16; ++marks) {
+        if ((marks & inked) != 0)
+            canvas.setColour(marks,
+                (marks & (grain | worn)) != 0 ? paper
+                    : (marks & fleck) != 0    ? darkInk
+                                              : ink);
+        else
+            canvas.setColour(marks,
+                (marks & grain) == 0       ? paper
+                    : (marks & fleck) != 0 ? fibre
+                                           : paperShade);
+    }
+
+    // Grain and flecks come from a tile repeated every 160 by 120 pixels, too wide a step for
+    // the eye to find among random specks. A speck of its own in every pixel would not pack at
+    // all; these rows the file's packing finds again a tile above (120 rows are well within
+    // the 32 kB that deflate looks back) and a tile to the left.
+    constexpr int tileWidth = 160;
+    constexpr int tileHeight = 120;
+    static_assert(width % tileWidth == 0 && tileWidth % 8 == 0 && height % tileHeight == 0);
     Noise noise(1998);
+    std::vector<int> tile(std::size_t(tileWidth) * tileHeight);
+    for (int& marks : tile) {
+        const bool grained = noise.next() < 0.10;
+        const bool flecked = noise.next() < 0.07;
+        marks = (grained ? grain : 0) | (flecked ? fleck : 0);
+    }
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const double n = noise.next();
-            if (n < 0.10)
-                canvas.plot(x, y, paperShade);
-            else if (n < 0.106)
-                canvas.plot(x, y, fibre);
-        }
+        for (int x = 0; x < width; ++x)
+            canvas.plot(x, y, tile[std::size_t(y % tileHeight) * tileWidth + x % tileWidth]);
     }
 
     // The stamp is drawn upright on its own and set down turned a little, as by hand.
@@ -92,11 +117,13 @@ Picture drawStamp()
             const double dy = y - cy;
             const int sx = int(std::lround(cx + dx * std::cos(turn) - dy * std::sin(turn)));
             const int sy = int(std::lround(cy + dx * std::sin(turn) + dy * std::cos(turn)));
-            const double n = wear.next();
-            // The ink takes unevenly: thin at the lower right, heavy here and there.
-            const double thin = 0.05 + 0.18 * std::max(0.0, (dx + dy) / 500.0);
-            if (stamp.at(sx, sy) != 0 && n >= thin)
-                canvas.plot(x, y, n > 0.93 ? darkInk : ink);
+            if (stamp.at(sx, sy) == 0)
+                continue;
+            // The ink takes unevenly: the grain's spots everywhere, and more wear towards the
+            // lower right.
+            const double thin = 0.2 * std::max(0.0, (dx + dy) / 500.0 - 0.28);
+            const bool wornHere = wear.next() < thin;
+            canvas.plot(x, y, canvas.at(x, y) | inked | (wornHere ? worn : 0));
         }
     }
     return canvas.result();
