@@ -1,6 +1,5 @@
 #include "app/KeptGameSteps.h"
 
-#include <cstdio>
 #include <ctime>
 #include <utility>
 
@@ -21,13 +20,24 @@ std::function<void(Step ran, Step next)> keptGameAfterStep(KeptGameSteps steps)
     };
 }
 
+namespace {
+
+// The number in at least `width` characters, zeros after its sign filling the room.
+std::string zeroFilled(int value, std::size_t width)
+{
+    std::string text = std::to_string(value);
+    if (text.size() < width)
+        text.insert(value < 0 ? 1 : 0, width - text.size(), '0');
+    return text;
+}
+
+} // namespace
+
 std::string todaysDate()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local {};
     ::localtime_r(&now, &local);
-    char date[32];
-    std::snprintf(
-        date, sizeof date, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    return date;
+    return zeroFilled(local.tm_year + 1900, 4) + "-" + zeroFilled(local.tm_mon + 1, 2) + "-"
+        + zeroFilled(local.tm_mday, 2);
 }

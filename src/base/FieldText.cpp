@@ -1,11 +1,12 @@
 #include "base/FieldText.h"
 
+#include "base/FloatText.h"
 #include "base/Utf8.h"
 
-#include <cassert>
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <limits>
+#include <utility>
 
 std::vector<std::string_view> textLines(std::string_view text)
 {
@@ -29,51 +30,70 @@ std::string numberText(float value)
         return std::signbit(value) ? "-nan" : "nan";
     if (std::isinf(value))
         return value < 0 ? "-inf" : "inf";
-    // Nine significant digits always read back as the same float.
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    return text;
+    // Nine significant digits always read back as the same float. They are laid out as printf's
+    // %.9g lays them out, as the game has always written them.
+    const DecimalDigits digits = roundedDigits(exactDigits(value), 9, Halves::ToEven);
+    const std::string sign = std::signbit(value) ? "-" : "";
+    if (digits.exponent < -4 || digits.exponent >= 9)
+        return sign + scientificText(digits, 'e');
+    const std::string text = pointedText(digits);
+    return sign + (text.front() == '.' ? "0" + text : text);
 }
 
 std::optional<float> readNumber(std::string_view text)
 {
-    for (const std::string_view name : { "inf", "-inf", "nan", "-nan" })
-        if (text == name) {
-            const float value = std::strtof(std::string(text).c_str(), nullptr);
-            assert(std::isinf(value) || std::isnan(value));
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float notANumber = std::numeric_limits<float>::quiet_NaN();
+    for (const auto& [name, value] : { std::pair { "inf", infinity }, { "-inf", -infinity },
+             { "nan", notANumber }, { "-nan", -notANumber } })
+        if (text == name)
             return value;
-        }
+    if (text.size() > 24)
+        return std::nullopt;
     std::size_t at = 0;
     const auto digits = [&] {
         const std::size_t start = at;
         while (at < text.size() && text[at] >= '0' && text[at] <= '9')
             ++at;
-        return at > start;
+        return text.substr(start, at - start);
     };
-    if (at < text.size() && text[at] == '-')
+    const bool negative = at < text.size() && text[at] == '-';
+    if (negative)
         ++at;
-    if (!digits())
+    // The mantissa's digits without the point, and how many of them stand before it.
+    std::string mantissa(digits());
+    const int whole = static_cast<int>(mantissa.size());
+    if (mantissa.empty())
         return std::nullopt;
     if (at < text.size() && text[at] == '.') {
         ++at;
-        if (!digits())
+        const std::string_view fraction = digits();
+        if (fraction.empty())
             return std::nullopt;
+        mantissa += fraction;
     }
+    int exponent = 0;
     if (at < text.size() && text[at] == 'e') {
         ++at;
+        const bool below = at < text.size() && text[at] == '-';
         if (at < text.size() && (text[at] == '+' || text[at] == '-'))
             ++at;
-        if (!digits())
+        const std::string_view power = digits();
+        if (power.empty())
             return std::nullopt;
+        // Past ten thousand every number of 24 characters is zero or beyond any float alike.
+        for (const char digit : power)
+            exponent = std::min(exponent * 10 + (digit - '0'), 10000);
+        if (below)
+            exponent = -exponent;
     }
-    if (at != text.size() || text.size() > 24)
+    if (at != text.size())
         return std::nullopt;
-    const std::string copy(text);
-    const float value = std::strtof(copy.c_str(), nullptr);
+    const float value = nearestFloat(decimalDigits(mantissa, whole - 1 + exponent));
     // Digits beyond a float's range are no writer's; the writer names an infinity.
-    if (!std::isfinite(value))
+    if (std::isinf(value))
         return std::nullopt;
-    return value;
+    return negative ? -value : value;
 }
 
 std::string escapedText(std::string_view text)
@@ -84,9 +104,10 @@ std::string escapedText(std::string_view text)
         if (c == '\\') {
             escaped += "\\\\";
         } else if (byte < 0x20 || byte == 0x7F) {
-            char code[5];
-            std::snprintf(code, sizeof code, "\\x%02X", byte);
-            escaped += code;
+            constexpr std::string_view hex = "0123456789ABCDEF";
+            escaped += "\\x";
+            escaped += hex[byte / 16];
+            escaped += hex[byte % 16];
         } else {
             escaped += c;
         }
