@@ -2,12 +2,12 @@
 
 #include "base/FieldText.h"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
@@ -18,16 +18,7 @@ namespace {
 
 std::uint32_t bitsOf(float value)
 {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-float floatOf(std::uint32_t bits)
-{
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+    return std::bit_cast<std::uint32_t>(value);
 }
 
 // What the C library writes: the reference in these tests, never in the game.
@@ -185,7 +176,7 @@ TEST(FloatText, AgreesWithTheCLibraryOnRandomFloats)
 {
     std::mt19937 random(20270104);
     for (int i = 0; i < 300000; ++i) {
-        const float value = floatOf(static_cast<std::uint32_t>(random()));
+        const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
         if (!std::isfinite(value))
             continue;
         const DecimalDigits exact = exactDigits(value);
@@ -220,7 +211,8 @@ TEST(FloatText, AgreesWithTheCLibraryOnRandomDecimals)
                 text += "e" + std::to_string(static_cast<int>(random() % 100) - 60);
         } else {
             // Close to a midpoint between two floats, where rounding is decided.
-            const float below = floatOf(random() % 0x7F7FFFFF);
+            const float below
+                = std::bit_cast<float>(static_cast<std::uint32_t>(random() % 0x7F7FFFFF));
             const double midpoint
                 = (static_cast<double>(below) + std::nextafter(below, INFINITY)) / 2;
             text = printed("%.*e", static_cast<int>(random() % 17), midpoint);

@@ -36,6 +36,11 @@ TEST(NumberFormat, Values)
         { 301740.0f, " 301740 " },
         { 3e38f, " 3E+38 " },
         { 1e-30f, " 1E-30 " },
+        // The ends of the floats: every one of their exact digits counts in the rounding.
+        { std::numeric_limits<float>::max(), " 3.402823E+38 " },
+        { -std::numeric_limits<float>::max(), "-3.402823E+38 " },
+        { std::numeric_limits<float>::min(), " 1.175494E-38 " },
+        { std::numeric_limits<float>::denorm_min(), " 1.401298E-45 " },
         // A half in the eighth digit rounds up, also where the seventh digit is even.
         { 1864738.5f, " 1864739 " },
         { 1000000.5f, " 1000001 " },
