@@ -46,7 +46,7 @@ int bytesNeeded(int width, PcxFormat format)
     return (width * format.bitsPerPixel + 7) / 8;
 }
 
-// Unpacks the run-length stream one byte at a time; a run may go on across lines and planes, as
+// Unpacks the run-length stream a line at a time; a run may go on across lines and planes, as
 // some writers let it.
 class RunReader {
 public:
@@ -55,25 +55,31 @@ public:
     {
     }
 
-    // False once the data ends before the byte could be had.
-    bool next(std::uint8_t& byte)
+    // Fills `out` with the next bytes: false once the data ends before it is full.
+    bool read(std::span<std::uint8_t> out)
     {
-        while (runLeft == 0) { // A run of none is harmless: skip it.
-            if (at >= data.size())
-                return false;
-            const std::uint8_t code = data[at++];
-            if ((code & runFlag) == runFlag) {
+        std::size_t filled = 0;
+        while (filled < out.size()) {
+            if (runLeft == 0) { // A run of none is harmless: it is skipped.
                 if (at >= data.size())
                     return false;
-                runLeft = code & ~runFlag;
-                runByte = data[at++];
-            } else {
-                runLeft = 1;
-                runByte = code;
+                const std::uint8_t code = data[at++];
+                if ((code & runFlag) == runFlag) {
+                    if (at >= data.size())
+                        return false;
+                    runLeft = code & ~runFlag;
+                    runByte = data[at++];
+                } else {
+                    runLeft = 1;
+                    runByte = code;
+                }
+                continue;
             }
+            const std::size_t count = std::min(std::size_t(runLeft), out.size() - filled);
+            std::fill_n(out.begin() + std::ptrdiff_t(filled), count, runByte);
+            filled += count;
+            runLeft -= int(count);
         }
-        --runLeft;
-        byte = runByte;
         return true;
     }
 
@@ -189,19 +195,29 @@ std::string readPalette(std::span<const std::uint8_t> file, const Header& header
     return {};
 }
 
-// The palette index of pixel `x` in one unpacked line: a byte of its own at 8 bits, else a bit
-// from each plane.
-std::uint8_t pixelIndex(std::span<const std::uint8_t> line, int x, const Header& header)
+// One unpacked line into a row of the picture's pixels: a byte of its own for each at 8 bits,
+// else a bit from each plane. A plane at a time across the row, eight pixels to a byte and none
+// for a byte with no bit set: a slow phone decodes each picture as it is due.
+void unpackLine(std::span<const std::uint8_t> line, const Header& header, std::uint8_t* row)
 {
-    if (header.format.bitsPerPixel == 8)
-        return line[std::size_t(x)];
-    std::uint8_t index = 0;
-    for (int plane = 0; plane < header.format.planes; ++plane) {
-        const std::uint8_t packed
-            = line[std::size_t(plane) * std::size_t(header.bytesPerLine) + std::size_t(x / 8)];
-        index |= std::uint8_t(((packed >> (7 - x % 8)) & 1) << plane);
+    const std::size_t width = std::size_t(header.width);
+    if (header.format.bitsPerPixel == 8) {
+        std::copy_n(line.begin(), width, row);
+        return;
     }
-    return index;
+    std::fill_n(row, width, std::uint8_t(0));
+    for (int plane = 0; plane < header.format.planes; ++plane) {
+        const std::span<const std::uint8_t> bits
+            = line.subspan(std::size_t(plane) * std::size_t(header.bytesPerLine),
+                std::size_t(header.bytesPerLine));
+        for (std::size_t x = 0; x < width; x += 8) {
+            const std::uint8_t packed = bits[x / 8];
+            if (packed == 0)
+                continue;
+            for (std::size_t i = x; i < std::min(x + 8, width); ++i)
+                row[i] |= std::uint8_t(((packed >> (7 - i % 8)) & 1) << plane);
+        }
+    }
 }
 
 // Unpacks the run-length `data` into the picture's pixels: nothing, or what is wrong.
@@ -221,12 +237,9 @@ std::string readPixels(std::span<const std::uint8_t> data, const Header& header,
         std::size_t(header.format.planes) * std::size_t(header.bytesPerLine));
     RunReader reader(data);
     for (int y = 0; y < header.height; ++y) {
-        for (std::uint8_t& byte : line) {
-            if (!reader.next(byte))
-                return "picture data truncated";
-        }
-        for (int x = 0; x < header.width; ++x)
-            picture.at(x, y) = pixelIndex(line, x, header);
+        if (!reader.read(line))
+            return "picture data truncated";
+        unpackLine(line, header, &picture.at(0, y));
     }
     return {};
 }

@@ -36,11 +36,24 @@ EM_JS(int, pageHasKey, (), { return Module.page.hasKey() ? 1 : 0; });
 EM_JS(int, pageTakeKey, (), { return Module.page.takeKey(); });
 
 // Resolves after `milliseconds` or at a key, which it takes. The page describes the picture
-// by its name.
+// by its name. The pixels come as palette indices and are coloured here in one pass, each a
+// word of red, green, blue and alpha bytes (little-endian, as browsers are): the browser makes
+// a loop of script quick while it runs, but the game's own code only from its next call, and
+// each picture is coloured once.
 EM_ASYNC_JS(void, pageShowPicture,
-    (const std::uint8_t* rgba, int width, int height, int milliseconds, const char* name), {
-        const pixels = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4));
-        await Module.page.showPicture(pixels, width, height, milliseconds, UTF8ToString(name));
+    (const std::uint8_t* indices, const Rgb* palette, int width, int height, int milliseconds,
+        const char* name),
+    {
+        const colours = new Uint32Array(256);
+        for (let i = 0; i < 256; ++i) {
+            const at = palette + i * 3;
+            colours[i] = HEAPU8[at] | HEAPU8[at + 1] << 8 | HEAPU8[at + 2] << 16 | 0xFF000000;
+        }
+        const words = new Uint32Array(width * height);
+        for (let i = 0; i < words.length; ++i)
+            words[i] = colours[HEAPU8[indices + i]];
+        await Module.page.showPicture(
+            new Uint8ClampedArray(words.buffer), width, height, milliseconds, UTF8ToString(name));
     });
 
 // Fetches one of the site's pictures, by its file name, when the game is about to show it. The
@@ -131,24 +144,21 @@ bool BrowserBackend::showPicture(std::string_view file, std::chrono::seconds dur
         = decodePcx(std::span<const std::uint8_t>(bytes.get(), static_cast<std::size_t>(size)));
     if (!decoded.picture)
         return false;
-    const std::vector<std::uint8_t> rgb = decoded.picture->toRgb();
-    std::vector<std::uint8_t> rgba;
-    rgba.reserve(rgb.size() / 3 * 4);
-    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-        rgba.insert(rgba.end(), { rgb[i], rgb[i + 1], rgb[i + 2], 0xFF });
     // The seconds of a picture shown until a key are far more than the milliseconds can hold.
     const auto longest
         = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::milliseconds(INT_MAX));
-    showPicture(rgba, decoded.picture->width, decoded.picture->height, std::min(duration, longest),
+    showPicture(*decoded.picture, std::min(duration, longest),
         std::string(file.substr(0, file.rfind('.'))));
     return true;
 }
 
-void BrowserBackend::showPicture(const std::vector<std::uint8_t>& rgba, int width, int height,
-    std::chrono::milliseconds duration, const std::string& name)
+void BrowserBackend::showPicture(
+    const Picture& picture, std::chrono::milliseconds duration, const std::string& name)
 {
-    assert(rgba.size() == static_cast<std::size_t>(width) * height * 4);
-    pageShowPicture(rgba.data(), width, height, clampedMilliseconds(duration), name.c_str());
+    static_assert(sizeof(Rgb) == 3, "the page reads the palette as three bytes a colour");
+    assert(picture.pixels.size() == static_cast<std::size_t>(picture.width) * picture.height);
+    pageShowPicture(picture.pixels.data(), picture.palette.data(), picture.width, picture.height,
+        clampedMilliseconds(duration), name.c_str());
 }
 
 void BrowserBackend::finish(const Screen& screen)

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+struct Picture;
+
 // The console drawn in a browser page (web/page/). The page keeps the cells on show
 // and queues the keys; every wait hands control back to the browser until a key or a timer
 // wakes the game, so a waiting game costs no CPU.
@@ -19,11 +21,11 @@ public:
     // Shows one of the site's pictures in the page, fetched from the site as it is due.
     bool showPicture(std::string_view file, std::chrono::seconds duration) override;
 
-    // Shows a picture of RGBA pixels over the screen for `duration`, or until a key, which it
-    // takes. The screen is back as it was afterwards. `name` is the picture's file name without
-    // its extension, by which the page gives it a text for screen readers.
-    void showPicture(const std::vector<std::uint8_t>& rgba, int width, int height,
-        std::chrono::milliseconds duration, const std::string& name);
+    // Shows a picture over the screen for `duration`, or until a key, which it takes. The screen
+    // is back as it was afterwards. `name` is the picture's file name without its extension, by
+    // which the page gives it a text for screen readers.
+    void showPicture(
+        const Picture& picture, std::chrono::milliseconds duration, const std::string& name);
 
     // Shows the final screen without a cursor and lets the page offer a new game.
     void finish(const Screen& screen);
