@@ -32,3 +32,8 @@ std::string languageList();
 // Chooses the language of every text from now on. Called once at start, before anything is
 // drawn; the game itself never asks which language is on.
 void setLanguage(Language language);
+
+// As setLanguage(), with the language's translations from `file`, its site's catalogue file, for
+// the browser's game, which fetches them instead of carrying them. A file that is not a whole
+// catalogue of the language (readCatalogueFile) leaves the game in Finnish and gives false.
+bool setLanguage(Language language, std::string file);

@@ -13,6 +13,10 @@ using Translations = std::unordered_map<std::string_view, std::string_view>;
 struct LanguageInForce {
     const Catalogue* catalogue = nullptr; // none for Finnish
     Translations translations;
+    // A language fetched from a site's catalogue file: the file, and its texts by their keys'
+    // hashes.
+    std::string file;
+    std::unordered_map<std::uint32_t, std::string_view> fetched;
 };
 
 // Set once at start, like the C library's locale; every screen reads it only through tr().
@@ -21,6 +25,10 @@ LanguageInForce current;
 // The translation of `key`, all its forms for a plural; nothing where there is none.
 std::string_view lookUp(std::string_view key)
 {
+    if (!current.fetched.empty()) {
+        const auto found = current.fetched.find(keyHash(key));
+        return found == current.fetched.end() ? std::string_view() : found->second;
+    }
     const auto found = current.translations.find(key);
     return found == current.translations.end() ? std::string_view() : found->second;
 }
@@ -88,6 +96,24 @@ void setLanguage(Language language)
     if (current.catalogue)
         for (const CatalogueEntry& entry : current.catalogue->entries)
             current.translations.emplace(entry.key, entry.text);
+}
+
+bool setLanguage(Language language, std::string file)
+{
+    current = {};
+    const Catalogue* catalogue = findCatalogue(language.code);
+    // The file is kept where it stays, as the translations are views into it.
+    current.file = std::move(file);
+    const auto translations
+        = catalogue ? readCatalogueFile(current.file, catalogue->code) : std::nullopt;
+    if (!translations) {
+        current = {};
+        return false;
+    }
+    current.catalogue = catalogue;
+    for (const FetchedTranslation& translation : *translations)
+        current.fetched.emplace(translation.keyHash, translation.text);
+    return true;
 }
 
 std::string_view tr(std::string_view finnish)
