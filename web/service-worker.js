@@ -1,6 +1,7 @@
 // Keeps the site in a cache of its own version, so that the game starts and plays without the
 // network once it has been loaded: the page and the game as the worker is installed, and the
-// pictures of each language the game has been played in, as the page asks for them. The build
+// pictures and the catalogue of each language the game has been played in, as the page asks for
+// them. The build
 // writes the version and the files in; a new build has another version, which the browser finds
 // when it checks this file, and the new worker then fetches the site afresh, with the pictures
 // the old one kept, and drops the old cache.
@@ -15,10 +16,11 @@ const cacheName = 'kurvimestari-' + version;
 // the new version, but a copy that is still current is not sent again.
 const fresh = (file) => new Request(file, { cache: 'no-cache' });
 
-// The pictures of a language: the Finnish ones by their own names, the others with the
-// language as a suffix (pictures/leima-en.pcx).
+// The files of a language, its pictures and its catalogue (`pictures` lists both): the Finnish
+// ones by their own names, the others with the language as a suffix (pictures/leima-en.pcx,
+// catalogue-en.txt).
 function picturesOf(language) {
-    const suffix = /-([a-z]+)\.pcx$/;
+    const suffix = /-([a-z]+)\.[a-z]+$/;
     return pictures.filter((file) => (file.match(suffix)?.[1] ?? 'fi') === language);
 }
 

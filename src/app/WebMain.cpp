@@ -2,6 +2,7 @@
 #include "app/StepLoop.h"
 #include "game/Random.h"
 #include "hall/HallOfFame.h"
+#include "i18n/Catalogue.h"
 #include "i18n/Language.h"
 #include "keptgame/KeptGame.h"
 #include "platform/BrowserBackend.h"
@@ -39,8 +40,38 @@ EM_JS(void, pageEnterInHall, (const char* text), { Module.page.enterInHall(UTF8T
 EM_JS(void, pageShowHall, (const char* table, const char* notice),
     { Module.page.showHall(UTF8ToString(table), UTF8ToString(notice)); });
 
-// The language the page chose (?lang=, or the player's last choice): "fi" or "en".
-EM_JS(int, pageLanguageIsEnglish, (), { return Module.page.language() == 'en' ? 1 : 0; });
+// The language the page chose (?lang=, or the player's last choice), by its code: "fi", "en".
+EM_JS(void, pageCopyLanguage, (char* into, int size),
+    { stringToUTF8(Module.page.language(), into, size); });
+
+// The page fetched the catalogue file of a language other than Finnish with the game's own
+// files (web/page/catalogue.js); its length is -1 if it could not be had.
+EM_JS(int, pageCatalogueLength, (), {
+    const bytes = Module.page.catalogue();
+    return bytes ? bytes.length : -1;
+});
+EM_JS(void, pageCopyCatalogue, (char* into), { HEAPU8.set(Module.page.catalogue(), into); });
+EM_JS(void, pageCatalogueFailed, (), { Module.page.catalogueFailed(); });
+
+// Sets the language the page chose, with its translations from the page's catalogue file;
+// false if they could not be had. A language the game does not have plays in Finnish.
+bool setPageLanguage()
+{
+    std::string code(8, '\0');
+    pageCopyLanguage(code.data(), static_cast<int>(code.size()));
+    code.resize(code.find('\0'));
+    const Language language = parseLanguage(code).value_or(Language::Finnish);
+    if (language == Language::Finnish) {
+        setLanguage(language);
+        return true;
+    }
+    const int length = pageCatalogueLength();
+    if (length < 0 || static_cast<std::size_t>(length) > catalogueFileMaxBytes)
+        return false;
+    std::string file(static_cast<std::size_t>(length), '\0');
+    pageCopyCatalogue(file.data());
+    return setLanguage(language, std::move(file));
+}
 
 KeptGame findKeptGame()
 {
@@ -114,7 +145,12 @@ std::string pageHallTable(const std::vector<HallEntry>& entries)
 // page chose. The page fetches the pictures from the site as they are due.
 int main()
 {
-    setLanguage(pageLanguageIsEnglish() != 0 ? Language::English : Language::Finnish);
+    // Without its texts, a game the player chose in a language of theirs does not start in
+    // another: the page says so, and a kept game waits for the next start.
+    if (!setPageLanguage()) {
+        pageCatalogueFailed();
+        return 0;
+    }
     BrowserBackend page;
     Console console { page };
     GameState state;

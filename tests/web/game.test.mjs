@@ -2,7 +2,7 @@
 // checks what the page shows. KURVIMESTARI_SITE is the built site (build-web/site);
 // screenshots go to KURVIMESTARI_SCREENSHOTS.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
@@ -332,6 +332,32 @@ test('?lang=en plays in English, and the switch starts the chosen language, reme
     assert.match(await page.getAttribute('#picture', 'aria-label'), /LAATULEIMA/);
     assert.deepEqual(errors, []);
     await context.close();
+});
+
+// An English game whose translations could not be had does not start, nor start in Finnish
+// under English keys: the page says so in English, with a new game and the Finnish one there.
+test('an English game without its catalogue says so, whatever came instead of it', async () => {
+    const whole = readFileSync(path.join(site, 'catalogue-en.txt'));
+    const cases = [
+        { name: 'not found', answer: (route) => route.fulfill({ status: 404, body: '' }) },
+        { name: 'the network failed', answer: (route) => route.abort() },
+        { name: 'cut short', answer: (route) => route.fulfill({ body: whole.subarray(0, whole.length - 100) }) },
+        { name: 'another file', answer: (route) => route.fulfill({ body: '<!DOCTYPE html>\n<html lang="fi">' }) },
+    ];
+    for (const { name, answer } of cases) {
+        const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+        const page = await context.newPage();
+        const errors = [];
+        page.on('pageerror', (error) => errors.push(error.message));
+        await page.route('**/catalogue-en.txt', answer);
+        await page.goto(server.url + '?lang=en');
+        await page.waitForSelector('#restart:not([hidden])', { timeout: 15000 });
+        assert.match(await page.textContent('#message'), /English texts could not be loaded/, name);
+        assert.deepEqual((await rowTexts(page)).filter((row) => row !== ''), [], name);
+        assert.ok(await page.isVisible('#languages a[hreflang="fi"]'), name);
+        assert.deepEqual(errors, [], name);
+        await context.close();
+    }
 });
 
 // The hall of fame in the page's storage, from this tab and others, and the table the end

@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { serve, toMainMenu, useSite, waitForShown, waitForText } from './page.mjs';
+import { pastTheCredits, serve, toMainMenu, useSite, waitForShown, waitForText } from './page.mjs';
 
 const site = useSite(before, after);
 
@@ -27,13 +27,13 @@ async function controlled(page) {
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
 }
 
-// The pictures in the worker's cache, by file name.
+// The files of a language in the worker's cache, its pictures and its catalogue, by file name.
 function cachedPictures(page) {
     return page.evaluate(async () => {
         const names = [];
         for (const cacheName of await caches.keys()) {
             for (const request of await (await caches.open(cacheName)).keys()) {
-                if (request.url.includes('/pictures/'))
+                if (request.url.includes('/pictures/') || request.url.includes('/catalogue-'))
                     names.push(request.url.slice(request.url.lastIndexOf('/') + 1));
             }
         }
@@ -41,7 +41,7 @@ function cachedPictures(page) {
     });
 }
 
-// Waits until the worker's cache holds the pictures `wanted`, and no others.
+// Waits until the worker's cache holds the files `wanted` of the languages, and no others.
 async function keptPictures(page, wanted) {
     const deadline = Date.now() + 15000;
     let cached = await cachedPictures(page);
@@ -181,20 +181,27 @@ test('a new build replaces the kept site at the next start', async () => {
     }
 });
 
-test('the worker keeps the pictures of the language played, and the other\'s once it is chosen', async () => {
+test('the worker keeps the pictures and the catalogue of the language played, and the other\'s once it is chosen', async () => {
     const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
     const page = await context.newPage();
-    const pictures = [];
+    const fetched = [];
     page.on('request', (request) => {
-        if (request.url().includes('/pictures/'))
-            pictures.push(request.url().slice(request.url().lastIndexOf('/') + 1));
+        if (request.url().includes('/pictures/') || request.url().includes('/catalogue-'))
+            fetched.push(request.url().slice(request.url().lastIndexOf('/') + 1));
     });
     await page.goto(site.url);
     await controlled(page);
     const finnish = ['credits.pcx', 'kansi.pcx', 'leima.pcx', 'rutiini.pcx'];
     await keptPictures(page, finnish);
-    assert.ok(pictures.every((file) => !file.includes('-en')), JSON.stringify(pictures));
+    assert.ok(fetched.every((file) => !file.includes('-en')), JSON.stringify(fetched));
     await page.goto(site.url + '?lang=en');
-    await keptPictures(page, [...finnish, 'credits-en.pcx', 'kansi-en.pcx', 'leima-en.pcx', 'rutiini-en.pcx'].sort());
+    await keptPictures(page, [...finnish, 'catalogue-en.txt', 'credits-en.pcx', 'kansi-en.pcx', 'leima-en.pcx',
+        'rutiini-en.pcx'].sort());
+
+    // The English game then starts in English without the network.
+    await context.setOffline(true);
+    await page.reload();
+    await pastTheCredits(page);
+    await waitForText(page, 'Gimme your name (max 20 chars) ');
     await context.close();
 });

@@ -2,6 +2,7 @@
 // the game (game.js) when one comes. The game reaches this through Module.page. The page also
 // keeps the screen as text for screen readers, offers keys on touch screens and registers the
 // service worker that keeps the site for offline play.
+import { catalogue, catalogueReady } from './catalogue.js';
 import { createContrast } from './contrast.js';
 import { createHall } from './hall.js';
 import { createKeptGame } from './kept-game.js';
@@ -154,11 +155,16 @@ window.Module = {
         enterInHall: hall.enter,
         showHall: hall.show,
         language: () => language,
+        catalogue,
+        catalogueFailed: () => end(texts.noCatalogue),
     },
-    // The game looks for a kept game as it starts, once the page knows which are in use.
+    // The game looks for a kept game as it starts, once the page knows which are in use, and
+    // sets its language once the translations are in.
     preRun: [() => {
-        window.Module.addRunDependency('kept games');
-        kept.ready.then(() => window.Module.removeRunDependency('kept games'));
+        for (const [name, ready] of [['kept games', kept.ready], ['catalogue', catalogueReady]]) {
+            window.Module.addRunDependency(name);
+            ready.then(() => window.Module.removeRunDependency(name));
+        }
     }],
     onRuntimeInitialized: () => {
         // The first picture comes a second after the first screen: fetched now, it is there in

@@ -40,6 +40,7 @@ const languages = {
         loading: 'Loading...',
         ended: 'Game over.',
         failed: 'The game stopped on an error.',
+        noCatalogue: "The game's English texts could not be loaded: try a new game, or play in Finnish.",
         updated: 'A new version is ready: your next game will use it.',
         restart: 'New game',
         hall: 'Hall of fame',
