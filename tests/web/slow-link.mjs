@@ -5,7 +5,7 @@
 // on a phone of today and on a low-end one whose processor is four times slower. Figures
 // only: nothing here fails on a time, as a busy machine stretches them all.
 //
-//   node slow-link.mjs [site folder] [runs]
+//   node slow-link.mjs [site folder] [runs] [language, as ?lang= takes it]
 import { createHash } from 'node:crypto';
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -24,8 +24,9 @@ const types = {
     '.webmanifest': 'application/manifest+json',
     '.png': 'image/png',
     '.pcx': 'image/x-pcx',
+    '.txt': 'text/plain; charset=utf-8',
 };
-const compressed = new Set(['.html', '.js', '.css', '.wasm', '.webmanifest', '.pcx']);
+const compressed = new Set(['.html', '.js', '.css', '.wasm', '.webmanifest', '.pcx', '.txt']);
 
 // One link shared by every response: every few milliseconds it lets through what its rate
 // allows, split evenly among the responses that are sending.
@@ -154,7 +155,7 @@ async function measure(browser, site, phone) {
     try {
         const session = await context.newCDPSession(page);
         await session.send('Emulation.setCPUThrottlingRate', { rate: throttle });
-        await page.goto(server.url);
+        await page.goto(server.url + (language ? `?lang=${language}` : ''));
         // The second picture follows the first after its six seconds.
         const wanted = local ? 1 : 2;
         await page.waitForFunction((count) => window.firsts.shows.length >= count, wanted, { timeout: 60000, polling: 50 });
@@ -170,6 +171,7 @@ async function measure(browser, site, phone) {
 
 const site = path.resolve(process.argv[2] ?? process.env.KURVIMESTARI_SITE ?? '../../build-web/site');
 const runs = Number(process.argv[3] ?? 3);
+const language = process.argv[4];
 const browser = await launch();
 const results = { slow: [], lowEnd: [], local: [] };
 try {
@@ -204,7 +206,7 @@ function report(title, list, goals) {
 }
 
 const link = `${bytesPerSecond * 8 / 1000} kbit/s, ${latency} ms before each response, gzip`;
-console.log(`the first screen: ${site}`);
+console.log(`the first screen: ${site}${language ? `?lang=${language}` : ''}`);
 report(`slow link (${link}), a 412x800 phone:`, results.slow);
 report(`low-end phone (processor 4x slower, 360x740 at 3 device pixels to the CSS pixel) on the same link:`,
     results.lowEnd, 'first text within 2.50 s, first picture within 3.50 s, no time between the first two pictures');
