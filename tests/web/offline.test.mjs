@@ -3,12 +3,12 @@
 // place.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, symlinkSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { pastTheCredits, serve, toMainMenu, useSite, waitForShown, waitForText } from './page.mjs';
+import { pastTheCredits, pictureShown, serve, toMainMenu, useSite, waitForShown, waitForText } from './page.mjs';
 
 const site = useSite(before, after);
 
@@ -103,6 +103,45 @@ test('the game loads once, then starts and plays without the network', async () 
     await context.close();
 });
 
+// The game's script is inline in the page, with no address of its own to find game.wasm by: it
+// must take the one beside the page, wherever the site is served from, and take it from the
+// page's preload rather than fetch it a second time.
+test('the page fetches game.wasm once, from beside itself, wherever the site is', async () => {
+    const host = mkdtempSync(path.join(tmpdir(), 'kurvimestari-host-'));
+    symlinkSync(site.folder, path.join(host, 'peli'));
+    const server = await serve(host);
+    try {
+        const cases = [
+            [site.url, site.url],
+            [site.url + '?lang=en', site.url],
+            [server.url + 'peli/', server.url + 'peli/'],
+            [server.url + 'peli/index.html?lang=en', server.url + 'peli/'],
+        ];
+        for (const [address, folder] of cases) {
+            const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
+            const page = await context.newPage();
+            const fetched = [];
+            page.on('request', (request) => {
+                if (request.url().endsWith('.wasm') && request.serviceWorker() === null)
+                    fetched.push(request.url());
+            });
+            const errors = [];
+            page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
+            await page.goto(address);
+            await pictureShown(page, 1);
+            assert.deepEqual(fetched, [folder + 'game.wasm'], address);
+            assert.deepEqual(errors, [], address);
+            await context.close();
+        }
+    } finally {
+        server.close();
+        rmSync(host, { recursive: true, force: true });
+    }
+});
+
+// What a new build changes in the page: a comment after it, which the page then holds.
+const newVersion = '\n<!-- a new version -->\n';
+
 // A copy of the site that a test builds anew: `writeWorker` is the build's last step, which
 // writes the worker with the version of the files as they are.
 function siteCopy() {
@@ -129,7 +168,7 @@ test('a new version found during the first visit is told of too', async () => {
         await controlled(page);
         // The first worker brings the version that runs: nothing to tell.
         assert.equal(await page.textContent('#message'), '');
-        appendFileSync(path.join(folder, 'kurvimestari.css'), '\n/* a new version */\n');
+        appendFileSync(path.join(folder, 'index.html'), newVersion);
         writeWorker();
         await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
         await page.waitForFunction(() => document.getElementById('message').textContent.startsWith('Uusi versio'),
@@ -154,7 +193,7 @@ test('a new build replaces the kept site at the next start', async () => {
 
         // A new build, which changed one file of the page.
         const worker = readFileSync(workerFile, 'utf8');
-        appendFileSync(path.join(folder, 'kurvimestari.css'), '\n/* a new version */\n');
+        appendFileSync(path.join(folder, 'index.html'), newVersion);
         writeWorker();
         assert.notEqual(readFileSync(workerFile, 'utf8'), worker);
 
@@ -172,8 +211,9 @@ test('a new build replaces the kept site at the next start', async () => {
         await context.setOffline(true);
         await page.reload();
         await waitForShown(page, "Kurvimestari '98  V1.0");
-        const css = await page.evaluate(() => fetch('kurvimestari.css').then((response) => response.text()));
-        assert.ok(css.includes('/* a new version */'));
+        // The page that started is the new one.
+        assert.ok(await page.evaluate(() => Array.from(document.childNodes).some((node) =>
+            node.nodeType === Node.COMMENT_NODE && node.data === ' a new version ')));
     } finally {
         await context.close();
         server.close();
