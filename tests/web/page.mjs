@@ -97,7 +97,9 @@ export async function launchWithSettings(webprefs, options) {
     return context;
 }
 
-// Opens the page and records every request that leaves the local server, and page errors.
+// Opens the page and records every request that leaves the local server, and page errors
+// with the browser's own errors, such as a file missing or the page's policy refusing its own
+// inline style or script.
 export async function open(browser, url, viewport = { width: 1280, height: 800 }) {
     const page = await browser.newPage({ viewport });
     const outside = [];
@@ -107,6 +109,7 @@ export async function open(browser, url, viewport = { width: 1280, height: 800 }
             outside.push(request.url());
     });
     page.on('pageerror', (error) => errors.push(error.message));
+    page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
     await page.goto(url);
     return { page, outside, errors };
 }
