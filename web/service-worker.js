@@ -1,14 +1,16 @@
 // Keeps the site in a cache of its own version, so that the game starts and plays without the
 // network once it has been loaded: the page and the game as the worker is installed, and the
 // pictures and the catalogue of each language the game has been played in, as the page asks for
-// them. The build
-// writes the version and the files in; a new build has another version, which the browser finds
-// when it checks this file, and the new worker then fetches the site afresh, with the pictures
-// the old one kept, and drops the old cache.
+// them. The build writes the version and the files in; a new build has another version, which
+// the browser finds when it checks this file, and the new worker then fetches the site afresh,
+// with the pictures the old one kept, and drops the old cache.
 'use strict';
 
 const version = '@VERSION@';
-const files = '@FILES@'.split(' ');
+// The page is kept under its folder's address, as the browser loaded it: the browser's own cache
+// then has it already, and a first visit does not fetch the whole page a second time.
+const page = './';
+const files = '@FILES@'.split(' ').map((file) => (file === 'index.html' ? page : file));
 const pictures = '@PICTURES@'.split(' ');
 const cacheName = 'kurvimestari-' + version;
 
@@ -80,7 +82,7 @@ self.addEventListener('fetch', (event) => {
         const cache = await caches.open(cacheName);
         // Any address of the page, with or without a query, is the page.
         const cached = request.mode === 'navigate'
-            ? await cache.match('index.html')
+            ? await cache.match(page)
             : await cache.match(request, { ignoreSearch: true });
         return cached ?? fetch(request);
     })());

@@ -92,6 +92,14 @@ test('the game loads once, then starts and plays without the network', async () 
     // The first visit fetched the pictures before the worker took the page; it keeps them once
     // told the language.
     await keptPictures(page, ['credits.pcx', 'kansi.pcx', 'leima.pcx', 'rutiini.pcx']);
+    // The page is kept under the address it was loaded from, which the browser's own cache
+    // holds already: under any other the worker fetches the whole page a second time.
+    const keptPages = await page.evaluate(async () => {
+        const cache = await caches.open((await caches.keys()).find((name) => name.startsWith('kurvimestari-')));
+        return (await cache.keys()).map((request) => request.url)
+            .filter((url) => url.endsWith('/') || url.endsWith('.html'));
+    });
+    assert.deepEqual(keptPages, [site.url]);
     await context.setOffline(true);
     const fromWorker = page.waitForResponse((response) => response.url().endsWith('/game.wasm'));
     await page.reload();
