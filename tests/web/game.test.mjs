@@ -407,6 +407,20 @@ test('a game that ends enters the hall of fame, shown as a table from the end sc
     assert.ok(stored.includes('kurvimestari.hall.1.toinen'), stored.join(', '));
     assert.ok(stored.includes('kurvimestari.hall.2.rikki.bad'), stored.join(', '));
     await page.screenshot({ path: path.join(screenshots, 'hall-of-fame.png') });
+
+    // In a phone's narrow window the table scrolls within the dialog, which stays inside the
+    // window with its caption's words in sight.
+    await page.setViewportSize({ width: 360, height: 740 });
+    const shown = await page.evaluate(() => {
+        const box = (rect) => ({ left: rect.left, right: rect.right });
+        const words = document.createRange();
+        words.selectNodeContents(document.querySelector('#hall caption'));
+        return { hall: box(document.getElementById('hall').getBoundingClientRect()),
+            caption: box(words.getBoundingClientRect()), width: window.innerWidth };
+    });
+    assert.ok(shown.hall.left >= 0 && shown.hall.right <= shown.width, JSON.stringify(shown));
+    assert.ok(shown.caption.left >= shown.hall.left && shown.caption.right <= shown.hall.right,
+        JSON.stringify(shown));
     await page.getByRole('button', { name: 'Sulje' }).click();
     assert.ok(await table.isHidden());
     assert.deepEqual(errors, []);
