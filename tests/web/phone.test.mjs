@@ -6,7 +6,7 @@ import { after, before, test } from 'node:test';
 
 import { devices } from 'playwright-core';
 
-import { launchWithSettings, pastTheCredits, raceDay, rowTexts, toMainMenu, useSite, waitForShown, waitForText } from './page.mjs';
+import { launchWithSettings, pastTheCredits, pictureShown, raceDay, rowTexts, toMainMenu, useSite, waitForShown, waitForText } from './page.mjs';
 
 const site = useSite(before, after);
 const portrait = devices['Pixel 7'];
@@ -201,10 +201,70 @@ test('at 200 % page zoom and with a 24 px minimum font size the screen, the keys
         await touchKeys.key(page, '6');
         await touchKeys.key(page, 'Enter');
         await waitForText(page, ' Päivä / Vuosi:    2 / 1998');
+        await hallReadable(page, device.viewport, name);
         assert.deepEqual(errors, [], name);
         await context.close();
     }
 });
+
+// Ends the game on the main menu and opens the hall of fame from the end screen, beside another
+// tab's entry with long names: the dialog, its title and every entry's text inside the window,
+// nothing read by scrolling sideways, and the dialog closed by its button or by Escape.
+async function hallReadable(page, viewport, name) {
+    await page.evaluate(() => localStorage.setItem('kurvimestari.hall.1.toinen', 'kurvimestari-hall-of-fame=1\n'
+        + 'managerName=Mestari Pitkänimi\tteamName=Ralliveljestentalli\tdifficulty=6'
+        + '\tseasons=2\tchampionships=1\tbestSeasonPlace=1\tbestSeasonPoints=80\tmoney=2500000'
+        + '\tstarted=1/1998\tended=5/2000\tending=fired\tseed=\tplayed=2026-12-31\n'));
+    await touchKeys.key(page, 'q');
+    await touchKeys.key(page, 'Enter');
+    await pictureShown(page, 4);
+    await touchKeys.key(page, 'Enter');
+    await page.waitForSelector('#restart:not([hidden])');
+    for (const close of ['button', 'Escape']) {
+        await page.tap('#hall-link');
+        const table = page.getByRole('table', { name: 'Kurvimestarin kunniagalleria, paras ensin' });
+        await table.waitFor({ timeout: 5000 });
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'hall-close', name);
+        assert.equal((await table.getByRole('columnheader').allTextContents()).length, 14, name);
+        assert.equal(await table.getByRole('row').count(), 3, name);
+        assert.equal(await table.getByRole('cell', { name: 'Ralliveljestentalli' }).count(), 1, name);
+        await page.screenshot({ path: path.join(site.screenshots, `phone-${name}-hall.png`) });
+        const shown = await page.evaluate(() => {
+            const box = ({ left, top, right, bottom }) => ({ left, top, right, bottom });
+            const words = (element) => {
+                const range = document.createRange();
+                range.selectNodeContents(element);
+                return Array.from(range.getClientRects(), box);
+            };
+            const hall = document.getElementById('hall');
+            return {
+                hall: box(hall.getBoundingClientRect()),
+                scrollWidth: hall.scrollWidth,
+                clientWidth: hall.clientWidth,
+                caption: words(document.querySelector('#hall caption')),
+                cells: Array.from(document.querySelectorAll('#hall td'), (cell) => ({ text: cell.textContent, lines: words(cell) })),
+            };
+        });
+        const within = (line) => line.left >= 0 && line.right <= viewport.width + 0.5;
+        assert.ok(within(shown.hall), `${name}: the hall outside the window: ${JSON.stringify(shown.hall)}`);
+        assert.ok(shown.scrollWidth <= shown.clientWidth, `${name}: the hall scrolls sideways: ${shown.scrollWidth} > ${shown.clientWidth}`);
+        assert.ok(shown.caption.length > 0 && shown.caption.every((line) => inside(line, viewport)),
+            `${name}: the title not in view: ${JSON.stringify(shown.caption)}`);
+        for (const { text, lines } of shown.cells)
+            assert.ok(lines.every((line) => within(line) && line.left >= shown.hall.left && line.right <= shown.hall.right),
+                `${name}: "${text}" outside the window: ${JSON.stringify(lines)}`);
+        if (close === 'button') {
+            await page.locator('#hall-close').scrollIntoViewIfNeeded();
+            const button = await page.locator('#hall-close').boundingBox();
+            assert.ok(inside({ ...button, right: button.x + button.width, bottom: button.y + button.height, left: button.x, top: button.y }, viewport),
+                `${name}: the close button out of reach: ${JSON.stringify(button)}`);
+            await page.tap('#hall-close');
+        } else {
+            await page.keyboard.press('Escape');
+        }
+        await table.waitFor({ state: 'hidden', timeout: 5000 });
+    }
+}
 
 test('a phone turned sideways keeps the switches of language and contrast at hand during play', async () => {
     const device = { viewport: { width: 740, height: 360 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };

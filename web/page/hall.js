@@ -37,31 +37,56 @@ export function createHall({ hallLink, hall, hallTable, hallNotice, hallClose },
     }
 
     // `table` is the game's: its caption on the first line, then the headings and the rows,
-    // their cells separated by tabs; a caption alone says the hall is empty.
+    // their cells separated by tabs; a caption alone says the hall is empty. The roles are given
+    // outright, as a narrow window lays the table out as blocks, which some browsers read as no
+    // table at all; each cell keeps its heading for the label shown there.
     function show(table, notice) {
         const [caption, ...rows] = table.split('\n');
         hallTable.replaceChildren();
+        hallTable.setAttribute('role', 'table');
         const captionElement = hallTable.createCaption();
         captionElement.textContent = caption;
         hall.setAttribute('aria-label', caption);
         if (rows.length > 0) {
-            const head = hallTable.createTHead().insertRow();
-            for (const heading of rows[0].split('\t')) {
+            const headings = rows[0].split('\t');
+            const head = hallTable.createTHead();
+            head.setAttribute('role', 'rowgroup');
+            const headRow = head.insertRow();
+            headRow.setAttribute('role', 'row');
+            for (const heading of headings) {
                 const cell = document.createElement('th');
                 cell.scope = 'col';
+                cell.setAttribute('role', 'columnheader');
                 cell.textContent = heading;
-                head.append(cell);
+                headRow.append(cell);
             }
             const body = hallTable.createTBody();
+            body.setAttribute('role', 'rowgroup');
             for (const row of rows.slice(1)) {
                 const line = body.insertRow();
-                for (const text of row.split('\t'))
-                    line.insertCell().textContent = text;
+                line.setAttribute('role', 'row');
+                row.split('\t').forEach((text, column) => {
+                    const cell = line.insertCell();
+                    cell.setAttribute('role', 'cell');
+                    cell.dataset.label = headings[column] ?? '';
+                    cell.textContent = text;
+                });
             }
         }
         hallNotice.textContent = notice;
         hallNotice.hidden = notice === '';
         hallLink.hidden = false;
+        if (hall.open)
+            fit();
+    }
+
+    // The table as it is where it fits the dialog, and where it would have to be scrolled
+    // sideways (a phone, a large zoom or a large minimum font), each entry a block of its
+    // labelled fields. Measured as a table each time, so that a wider window brings it back.
+    function fit() {
+        hall.classList.remove('narrow');
+        if (hall.scrollWidth > hall.clientWidth)
+            hall.classList.add('narrow');
     }
 
     hallLink.textContent = texts.hall;
@@ -69,6 +94,11 @@ export function createHall({ hallLink, hall, hallTable, hallNotice, hallClose },
     hallLink.addEventListener('click', (event) => {
         event.preventDefault();
         hall.showModal();
+        fit();
+    });
+    window.addEventListener('resize', () => {
+        if (hall.open)
+            fit();
     });
     hallClose.addEventListener('click', () => hall.close());
 
