@@ -174,36 +174,40 @@ test('at 200 % page zoom and with a 24 px minimum font size the screen, the keys
     ];
     for (const { name, device, webprefs, narrowest } of cases) {
         const context = await launchWithSettings(webprefs, device);
-        const page = context.pages()[0] ?? await context.newPage();
-        const errors = [];
-        page.on('pageerror', (error) => errors.push(error.message));
-        await page.goto(site.url);
-        await toMainMenu(page, 'Iso Teksti', touchKeys);
-        await page.screenshot({ path: path.join(site.screenshots, `phone-${name}.png`) });
-        const shown = await layout(page);
-        // The screen as wide as the window, its text inside its cells.
-        assert.ok(shown.screen.width >= device.viewport.width * 0.9, `${name}: ${JSON.stringify(shown.screen)}`);
-        assert.equal(shown.overflowing, 0, `${name}: cells whose text overflows`);
-        // Every key whole in the window once scrolled to, should the keys scroll.
-        for (let index = 0; index < shown.keys.length; ++index) {
-            await page.locator('#touch button').nth(index).scrollIntoViewIfNeeded();
-            const scrolled = await layout(page);
-            assertFits({ ...scrolled, keys: [scrolled.keys[index]] }, device, `${name}, ${scrolled.labels[index]}`, narrowest);
-            assert.ok(!overlap(scrolled.keys[index], scrolled.status), `${name}: a key under the status line`);
+        // Closed however the case ends: a browser of its own left open keeps the test run waiting.
+        try {
+            const page = context.pages()[0] ?? await context.newPage();
+            const errors = [];
+            page.on('pageerror', (error) => errors.push(error.message));
+            await page.goto(site.url);
+            await toMainMenu(page, 'Iso Teksti', touchKeys);
+            await page.screenshot({ path: path.join(site.screenshots, `phone-${name}.png`) });
+            const shown = await layout(page);
+            // The screen as wide as the window, its text inside its cells.
+            assert.ok(shown.screen.width >= device.viewport.width * 0.9, `${name}: ${JSON.stringify(shown.screen)}`);
+            assert.equal(shown.overflowing, 0, `${name}: cells whose text overflows`);
+            // Every key whole in the window once scrolled to, should the keys scroll.
+            for (let index = 0; index < shown.keys.length; ++index) {
+                await page.locator('#touch button').nth(index).scrollIntoViewIfNeeded();
+                const scrolled = await layout(page);
+                assertFits({ ...scrolled, keys: [scrolled.keys[index]] }, device, `${name}, ${scrolled.labels[index]}`, narrowest);
+                assert.ok(!overlap(scrolled.keys[index], scrolled.status), `${name}: a key under the status line`);
+            }
+            // The status line's switches in the window, over neither the screen nor the keys.
+            for (const item of [shown.status, ...shown.switches]) {
+                assert.ok(inside(item, device.viewport), `${name}: outside the window: ${JSON.stringify(item)}`);
+                assert.ok(!overlap(item, shown.screen), `${name}: over the screen: ${JSON.stringify(item)}`);
+                assert.ok(shown.keys.every((key) => !overlap(item, key)), `${name}: over a key: ${JSON.stringify(item)}`);
+            }
+            // Enter is there to be tapped: the menu takes a day.
+            await touchKeys.key(page, '6');
+            await touchKeys.key(page, 'Enter');
+            await waitForText(page, ' Päivä / Vuosi:    2 / 1998');
+            await hallReadable(page, device.viewport, name);
+            assert.deepEqual(errors, [], name);
+        } finally {
+            await context.close();
         }
-        // The status line's switches in the window, over neither the screen nor the keys.
-        for (const item of [shown.status, ...shown.switches]) {
-            assert.ok(inside(item, device.viewport), `${name}: outside the window: ${JSON.stringify(item)}`);
-            assert.ok(!overlap(item, shown.screen), `${name}: over the screen: ${JSON.stringify(item)}`);
-            assert.ok(shown.keys.every((key) => !overlap(item, key)), `${name}: over a key: ${JSON.stringify(item)}`);
-        }
-        // Enter is there to be tapped: the menu takes a day.
-        await touchKeys.key(page, '6');
-        await touchKeys.key(page, 'Enter');
-        await waitForText(page, ' Päivä / Vuosi:    2 / 1998');
-        await hallReadable(page, device.viewport, name);
-        assert.deepEqual(errors, [], name);
-        await context.close();
     }
 });
 
