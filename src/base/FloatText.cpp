@@ -54,6 +54,7 @@ DecimalDigits digitsOf(std::uint64_t mantissa, int binaryExponent)
     return decimalDigits(digits, static_cast<int>(digits.size()) - 1 + std::min(binaryExponent, 0));
 }
 
+// By memcpy, as std::bit_cast is missing from Debian 12's Emscripten.
 std::uint32_t bitsOf(float value)
 {
     std::uint32_t bits;
